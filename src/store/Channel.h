@@ -1,0 +1,112 @@
+#pragma once
+
+// One subscribed feed: its settings, counters, error state and items.
+//
+// Threads. The user-interface thread owns a channel, and a refresh worker may change it while it
+// runs. The item list is the one part guarded: a worker reads a fresh list without any lock and
+// swaps it in with ReplaceItems, which takes the guard itself for that one short step. The other
+// item operations do not lock, so that several of them can run under one guard: whoever may meet a
+// running worker holds LockItems() around them, and ReplaceItems must not be called under it.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ChannelImage.h"
+#include "FeedItem.h"
+#include "Text.h"
+#include "TimeStamp.h"
+#include "UpdateInterval.h"
+
+namespace tw {
+
+enum class ChannelStatus : std::int32_t { Idle = 0, Updating = 1, Failed = 2 };
+
+class Channel {
+public:
+  using ItemList = std::vector<std::unique_ptr<FeedItem>>;
+
+  // Unique in the store and names all of the channel's files; 0 until one is handed out.
+  std::int32_t ID = 0;
+  ChannelStatus status = ChannelStatus::Idle;
+  OptionalText title;
+  OptionalText xmlUrl;
+  OptionalText userName;
+  OptionalText password;
+  // -1: the store-wide interval applies.
+  std::int32_t updateValue = -1;
+  UpdateUnit updateUnit = UpdateUnit{-1};
+  // Relative to the data folder; set the first time it is needed.
+  OptionalText storedFeedName;
+  // Carried from the channels file and written back; only ClearItems changes it.
+  std::int32_t matchCount = 0;
+  // Read flags changed since the stored feed was read, so saving rewrites it. Never cleared: a
+  // later save must still write what an earlier one may have missed.
+  bool itemsChanged = false;
+  OptionalText encoding;
+  bool hasErrors = false;
+  OptionalText errorText;
+  // The dialect of the stored feed: 0 unknown, 1 RSS 1.0, 2 RSS 2.0, 3 Atom.
+  std::int32_t feedKind = 0;
+  bool showEmbedImages = true;
+  bool dwnldEmbedImages = true;
+  bool dwnldStories = false;
+  bool dwnldPodcasts = false;
+  // UTC time of the last successful refresh.
+  TimeStamp updateTime;
+  ChannelImage image;
+
+  // A count of 0 or less is ignored: only ClearItems and RecountItems empty a channel.
+  std::int32_t ItemCount() const { return itemCount_; }
+  void SetItemCount(std::int32_t count);
+  // A negative count is ignored.
+  std::int32_t NewItemCount() const { return newItemCount_; }
+  void SetNewItemCount(std::int32_t count);
+
+  // With the time flag, "@" and the current local time follow the text, so the user sees when the
+  // failure happened. The shorthands take the text from the string table, the second one with a
+  // number (an error code) behind it.
+  void SetErrorText(const OptionalText& text, bool withTime);
+  void SetErrorText(int stringId, bool withTime);
+  void SetErrorText(int stringId, int number, bool withTime);
+
+  std::unique_lock<std::mutex> LockItems() const { return std::unique_lock(itemsGuard_); }
+  // Swaps in a fresh list under the guard and hands back the previous one, so that it can be
+  // looked at or destroyed outside the guard. The counts are left to the caller.
+  ItemList ReplaceItems(ItemList items);
+
+  const ItemList& Items() const { return items_; }
+  // The channel owns the item from now on; an empty pointer is ignored, so every held item
+  // can be used without a test.
+  void AppendItem(std::unique_ptr<FeedItem> item);
+  // -1 when the item is not in the list.
+  int IndexOfItem(const FeedItem* item) const;
+  // Links compare case-insensitively; two absent links are equal.
+  FeedItem* FindItemByLink(const OptionalText& link) const;
+  // Searches behind the given item; nothing when that item is not in the list.
+  FeedItem* FindNextItemByLink(const OptionalText& link, const FeedItem* after) const;
+  // Destroys all items; the item, new-item and match counts become 0.
+  void ClearItems();
+  // The item count becomes the number of items held.
+  std::int32_t RecountItems();
+  std::int32_t CountReadItems() const;
+  // Marks every item read or unread and sets the new-item count to match.
+  void MarkAllItems(bool read);
+
+private:
+  FeedItem* FindItemByLinkFrom(std::size_t start, const OptionalText& link) const;
+
+  std::int32_t itemCount_ = 0;
+  std::int32_t newItemCount_ = 0;
+  mutable std::mutex itemsGuard_;
+  ItemList items_;
+};
+
+// Copies title, address and ID. With items, the destination's items are replaced by copies of the
+// source's, as the read-state carry-over keeps them.
+void CopyChannel(const Channel& source, Channel& destination, bool withItems);
+
+}  // namespace tw

@@ -1,0 +1,148 @@
+#include "ChannelStore.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "Resources.h"
+
+namespace tw {
+
+namespace {
+
+constexpr int kDefaultCategoryName = 40227;
+
+template <typename Test>
+bool AnyChannel(const CategoryList& categories, Test test) {
+  return std::any_of(categories.begin(), categories.end(), [&test](const auto& category) {
+    const auto& channels = category->Channels();
+    return std::any_of(channels.begin(), channels.end(),
+                       [&test](const auto& channel) { return test(*channel); });
+  });
+}
+
+bool HasChannelWithId(const CategoryList& categories, std::int32_t id) {
+  return AnyChannel(categories, [id](const Channel& channel) { return channel.ID == id; });
+}
+
+Category& FindOrAddCategory(CategoryList& categories, const Category& like) {
+  const auto found =
+      std::find_if(categories.begin(), categories.end(),
+                   [&like](const auto& category) { return category->SameName(like); });
+  if (found != categories.end()) return **found;
+  return *categories.emplace_back(std::make_unique<Category>(like.Name()));
+}
+
+bool IntervalRunOut(const TimeStamp& since, std::int32_t value, UpdateUnit unit) {
+  if (!since.IsValid()) return true;
+  return TimeStamp::SecondsBetween(TimeStamp::NowUtc(), since.Get()) > UpdateInterval(value, unit);
+}
+
+}  // namespace
+
+Category* ChannelStore::FilteredCategory() const {
+  if (CategoryFilter < 0 || static_cast<std::size_t>(CategoryFilter) >= categories.size()) {
+    return nullptr;
+  }
+  return categories[static_cast<std::size_t>(CategoryFilter)].get();
+}
+
+std::int32_t ChannelStore::TakeNextID() {
+  // A value below 1 can only come from a damaged channels file; 0 and below are no IDs.
+  if (nextID < 1) nextID = 1;
+  return nextID++;
+}
+
+void ChannelStore::RecomputeNextID() {
+  std::int32_t highest = 0;
+  for (const auto& category : categories) {
+    for (const auto& channel : category->Channels()) highest = std::max(highest, channel->ID);
+  }
+  nextID = highest + 1;
+}
+
+bool ChannelStore::AddChannelByUrl(const OptionalText& url, const OptionalText& title) {
+  try {
+    Category* target = FilteredCategory();
+    if (target == nullptr) {
+      target = categories.empty() ? AddDefaultCategory(categories) : categories.front().get();
+    }
+    if (target->FindChannelByUrl(url)) return false;
+    auto channel = std::make_shared<Channel>();
+    channel->xmlUrl = url;
+    channel->title = title;
+    channel->updateValue = updateValue;
+    channel->updateUnit = updateUnit;
+    channel->ID = TakeNextID();
+    target->AppendChannel(std::move(channel));
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool ChannelStore::MergeCategories(const CategoryList& given) {
+  for (const auto& category : given) {
+    if (!category || category->ChannelCount() == 0) continue;
+    try {
+      Category& target = FindOrAddCategory(categories, *category);
+      for (const auto& channel : category->Channels()) {
+        if (target.FindChannelByUrl(channel->xmlUrl)) continue;
+        auto added = std::make_shared<Channel>();
+        CopyChannel(*channel, *added, false);
+        // An imported channels file brings IDs of its own, and IDs name files: one that another
+        // channel already has would make the two share (and delete) each other's files.
+        if (added->ID < 1 || HasChannelWithId(categories, added->ID)) added->ID = TakeNextID();
+        nextID = std::max(nextID, added->ID + 1);
+        target.AppendChannel(std::move(added));
+      }
+    } catch (const std::bad_alloc&) {
+      // What was merged stays; the rest of this category is left out.
+    }
+  }
+  return true;
+}
+
+bool ChannelStore::RemoveChannel(const Channel* channel) {
+  if (Category* shown = FilteredCategory()) {
+    shown->RemoveChannel(channel);
+    return true;
+  }
+  for (const auto& category : categories) category->RemoveChannel(channel);
+  return true;
+}
+
+bool ChannelStore::IsUrlSubscribed(const OptionalText& url) const {
+  return AnyChannel(categories,
+                    [&url](const Channel& channel) { return SameText(channel.xmlUrl, url); });
+}
+
+bool ChannelStore::AnyChannelDue() const {
+  return AnyChannel(categories, [this](const Channel& channel) { return IsChannelDue(channel); });
+}
+
+bool ChannelStore::IsStoreUpdateDue() const {
+  return IntervalRunOut(updateDate, updateValue, updateUnit);
+}
+
+void ChannelStore::StampUpdateDate() { updateDate.Set(TimeStamp::NowUtc()); }
+
+bool ChannelStore::IsChannelDue(const Channel& channel) const {
+  if (channel.updateValue == -1) return IntervalRunOut(channel.updateTime, updateValue, updateUnit);
+  return IntervalRunOut(channel.updateTime, channel.updateValue, channel.updateUnit);
+}
+
+Category* FindDefaultCategory(const CategoryList& categories) {
+  const OptionalText name = ResourceString(kDefaultCategoryName);
+  const auto found =
+      std::find_if(categories.begin(), categories.end(),
+                   [&name](const auto& category) { return category->HasName(name); });
+  return found == categories.end() ? nullptr : found->get();
+}
+
+Category* AddDefaultCategory(CategoryList& categories) {
+  return categories.emplace_back(std::make_unique<Category>(ResourceString(kDefaultCategoryName)))
+      .get();
+}
+
+}  // namespace tw

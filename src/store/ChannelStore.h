@@ -1,0 +1,83 @@
+#pragma once
+
+// The program's document: every category and, through them, every channel, the view settings the
+// screens share, the store-wide update interval, the options and the flags through which the
+// user interface and the workers talk.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "AppOptions.h"
+#include "Category.h"
+#include "Channel.h"
+#include "Text.h"
+#include "TimeStamp.h"
+#include "UpdateInterval.h"
+
+namespace tw {
+
+class ChannelStore {
+public:
+  // Set by one thread and polled by another between channels, items and reads, so stopping is
+  // cooperative.
+  std::atomic<bool> StoreOpen{false};
+  std::atomic<bool> RefreshRunning{false};
+  std::atomic<bool> StopRefresh{false};
+  std::atomic<bool> PodcastRunning{false};
+  std::atomic<bool> StopPodcast{false};
+
+  // Kept above every channel ID in the store.
+  std::int32_t nextID = 0;
+  CategoryList categories;
+  // The category screen lists only channels with new items.
+  bool NewChannelsOnly = false;
+  // Index into categories of the category the screens show; -1 shows all. Any other value is
+  // treated as an index out of range.
+  std::int32_t CategoryFilter = -1;
+  // Headline order: 0 none, 1 date and time, 2 status; ascending 1, descending 0.
+  std::int32_t SortKind = 0;
+  std::int32_t SortAscending = 0;
+  bool NewHeadlinesOnly = false;
+  bool autoUpdate = false;
+  std::int32_t updateValue = 1;
+  UpdateUnit updateUnit = UpdateUnit::Hours;
+  // Start of the current store-wide interval.
+  TimeStamp updateDate;
+
+  AppOptions& Options() { return options_; }
+  const AppOptions& Options() const { return options_; }
+
+  // The category at CategoryFilter; none when the filter shows all or is out of range.
+  Category* FilteredCategory() const;
+
+  // Never 0, which marks a channel that has no ID yet.
+  std::int32_t TakeNextID();
+  // One above the largest channel ID; 1 for an empty store.
+  void RecomputeNextID();
+  // Adds to the shown category, else the first one, else a new default one. False when that
+  // category already has the address (letter case ignored) or memory ran out.
+  bool AddChannelByUrl(const OptionalText& url, const OptionalText& title);
+  // Adds copies of the given channels to the store's categories of the same names, creating those
+  // that are missing; channels whose address the category already has are skipped.
+  bool MergeCategories(const CategoryList& given);
+  // Takes the channel out of the shown category, or out of every category when all are shown.
+  // Holders of the channel keep it alive.
+  bool RemoveChannel(const Channel* channel);
+  bool IsUrlSubscribed(const OptionalText& url) const;
+
+  // The due tests also run on the refresh workers.
+  bool AnyChannelDue() const;
+  bool IsStoreUpdateDue() const;
+  void StampUpdateDate();
+  bool IsChannelDue(const Channel& channel) const;
+
+private:
+  AppOptions options_;
+};
+
+// The first category named "Default" in any letter case, or none.
+Category* FindDefaultCategory(const CategoryList& categories);
+Category* AddDefaultCategory(CategoryList& categories);
+
+}  // namespace tw
