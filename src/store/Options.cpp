@@ -1,0 +1,98 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "FileServices.h"
+#include "IniFile.h"
+#include "Text.h"
+#include "UserFolders.h"
+
+namespace tw {
+
+namespace {
+
+constexpr std::string_view kStorageVolume = "StorageVolume";
+// The longest volume text the options ever held; a longer one cannot be a volume of ours.
+constexpr std::size_t kLongestVolume = 259;
+
+struct NumberOption {
+  std::string_view name;
+  std::uint32_t AppOptions::*field;
+  bool isFlag;
+};
+
+constexpr NumberOption kNumberOptions[] = {
+    {"FitToScreen", &AppOptions::FitToScreen, true}, {"ClearType", &AppOptions::ClearType, true},
+    {"TextSize", &AppOptions::TextSize, false},      {"ShowImages", &AppOptions::ShowImages, true},
+    {"AddressBar", &AppOptions::AddressBar, true},
+};
+
+std::optional<std::uint32_t> ParseNumber(std::string_view text) {
+  std::uint32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+void ChooseFirstCard(AppOptions& options, const Volumes& volumes) {
+  const auto cards = volumes.CardNames();
+  if (!cards.empty()) options.StorageVolume = u"\\" + cards.front();
+}
+
+void ReadValues(const IniFile& file, AppOptions& options) {
+  if (const auto volume = file.Value(kStorageVolume)) {
+    const std::u16string text = ToWide(*volume);
+    if (text.size() <= kLongestVolume) options.StorageVolume = text;
+  }
+  for (const NumberOption& option : kNumberOptions) {
+    const auto text = file.Value(option.name);
+    if (const auto number = text ? ParseNumber(*text) : std::nullopt)
+      options.*option.field = *number;
+  }
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> OptionsFilePath() {
+  const auto config = ConfigFolder();
+  if (!config) return std::nullopt;
+  return *config / "Quorvane" / "Tidewire" / "Options.ini";
+}
+
+bool ReadOptions(AppOptions& options, const Volumes& volumes) {
+  try {
+    const auto path = OptionsFilePath();
+    if (!path || !FileExists(*path)) {
+      ChooseFirstCard(options, volumes);
+      return false;
+    }
+    // A damaged file is not a first start: choosing a card now could hide the user's data.
+    if (const auto file = IniFile::Load(*path)) ReadValues(*file, options);
+    return true;
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
+bool WriteOptions(const AppOptions& options) {
+  try {
+    const auto path = OptionsFilePath();
+    if (!path || !CreateFolderOfFile(*path)) return false;
+    IniFile file;
+    file.Set(kStorageVolume, ToNarrow(options.StorageVolume));
+    for (const NumberOption& option : kNumberOptions) {
+      const std::uint32_t value = options.*option.field;
+      file.Set(option.name, std::to_string(option.isFlag && value != 0 ? 1 : value));
+    }
+    return file.Save(*path);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace tw
