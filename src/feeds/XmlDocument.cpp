@@ -1,0 +1,584 @@
+#include "XmlDocument.h"
+
+#include <libxml/entities.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "AtomicFile.h"
+
+namespace tw {
+
+// The bridge between the opaque handles of the header and libxml2's nodes.
+struct XmlNodeAccess {
+  static xmlNode* Raw(XmlNode node) { return static_cast<xmlNode*>(node.handle_); }
+  static XmlNode Wrap(xmlNode* node) {
+    XmlNode wrapped;
+    wrapped.handle_ = node;
+    return wrapped;
+  }
+  static XmlNode Element(XmlAttributes attributes) { return attributes.element_; }
+  static XmlAttributes AttributesOf(xmlNode* element) {
+    XmlAttributes attributes;
+    attributes.element_ = Wrap(element);
+    return attributes;
+  }
+};
+
+namespace {
+
+xmlNode* Raw(XmlNode node) { return XmlNodeAccess::Raw(node); }
+XmlNode Wrap(xmlNode* node) { return XmlNodeAccess::Wrap(node); }
+
+struct FreeDocument {
+  void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
+};
+struct FreeNode {
+  void operator()(xmlNode* node) const { xmlFreeNode(node); }
+};
+struct FreeMemory {
+  void operator()(xmlChar* memory) const { xmlFree(memory); }
+};
+using DocumentPtr = std::unique_ptr<xmlDoc, FreeDocument>;
+using NodePtr = std::unique_ptr<xmlNode, FreeNode>;
+using MemoryPtr = std::unique_ptr<xmlChar, FreeMemory>;
+
+// No network, no external entities or DTDs, no entity substitution into the tree and libxml2's
+// size limits kept: a feed is input from anyone. White space is kept as the feed wrote it.
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+// A feed never needs a resource from outside its own bytes; refusing every external load also
+// covers any path to one that the parse options leave open.
+xmlParserInputPtr RefuseExternalResource(const char*, const char*, xmlParserCtxtPtr) {
+  return nullptr;
+}
+
+void EnsureParserReady() {
+  static const bool ready = [] {
+    xmlInitParser();
+    xmlSetExternalEntityLoader(RefuseExternalResource);
+    return true;
+  }();
+  (void)ready;
+}
+
+void IgnoreMessage(void*, const char*, ...) {}
+void IgnoreError(void*, xmlErrorPtr) {}
+
+// libxml2 prints what it dislikes on stderr unless a thread says otherwise; nothing here shows
+// parse errors to anyone, so they are silenced for the span of one call into the library.
+class QuietErrors {
+public:
+  QuietErrors()
+      : generic_(xmlGenericError),
+        genericContext_(xmlGenericErrorContext),
+        structured_(xmlStructuredError),
+        structuredContext_(xmlStructuredErrorContext) {
+    xmlSetGenericErrorFunc(nullptr, IgnoreMessage);
+    xmlSetStructuredErrorFunc(nullptr, IgnoreError);
+  }
+  ~QuietErrors() {
+    xmlSetGenericErrorFunc(genericContext_, generic_);
+    xmlSetStructuredErrorFunc(structuredContext_, structured_);
+  }
+  QuietErrors(const QuietErrors&) = delete;
+  QuietErrors& operator=(const QuietErrors&) = delete;
+
+private:
+  xmlGenericErrorFunc generic_;
+  void* genericContext_;
+  xmlStructuredErrorFunc structured_;
+  void* structuredContext_;
+};
+
+// Operations report failure by their result only: whatever is thrown inside one, running out of
+// memory among it, becomes its failure value.
+template <typename Result, typename Operation>
+Result Guarded(Result failure, Operation&& operation) noexcept {
+  try {
+    return operation();
+  } catch (...) {
+    return failure;
+  }
+}
+
+const xmlChar* Chars(const std::string& text) { return BAD_CAST text.c_str(); }
+std::string_view View(const xmlChar* text) {
+  return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
+}
+
+std::u16string WideCut(std::string_view narrow, std::size_t limit) {
+  return limit == std::numeric_limits<std::size_t>::max() ? ToWide(narrow)
+                                                          : ToWide(narrow, limit + 1);
+}
+
+// Enough UTF-8 bytes to give `limit` UTF-16 code units: no code unit takes more than three.
+std::size_t BytesFor(std::size_t limit) {
+  constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
+  return limit >= kMax / 3 - 1 ? kMax : 3 * (limit + 1);
+}
+
+// ---- The declaration and the look of a file ----
+
+constexpr std::u16string_view kDeclarationStart = u"<?xml ";
+constexpr std::u16string_view kDeclarationEnd = u"?>";
+
+struct DeclarationSpan {
+  std::size_t start = std::u16string_view::npos;
+  std::size_t end = std::u16string_view::npos;  // just past "?>"; npos when never closed
+};
+
+DeclarationSpan FindDeclaration(std::u16string_view text) {
+  DeclarationSpan span;
+  span.start = text.find(kDeclarationStart);
+  if (span.start == std::u16string_view::npos) return span;
+  const std::size_t close = text.find(kDeclarationEnd, span.start + kDeclarationStart.size());
+  if (close != std::u16string_view::npos) span.end = close + kDeclarationEnd.size();
+  return span;
+}
+
+// The test is loose on purpose: an error page that mentions "rss" passes and is left to the
+// parser and to the readers' check of the root element.
+bool LooksLikeXml(std::u16string_view text) {
+  const DeclarationSpan declaration = FindDeclaration(text);
+  if (declaration.start != std::u16string_view::npos) {
+    return declaration.end != std::u16string_view::npos;
+  }
+  constexpr std::array<std::u16string_view, 4> kRootWords = {u"rdf:RDF", u"rss", u"feed", u"opml"};
+  for (std::u16string_view word : kRootWords) {
+    if (text.find(word) != std::u16string_view::npos) return true;
+  }
+  return false;
+}
+
+std::optional<bool> Utf16IsBigEndian(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with(std::string_view("<\0", 2))) return false;
+  if (bytes.starts_with("\xFE\xFF") || bytes.starts_with(std::string_view("\0<", 2))) return true;
+  return std::nullopt;
+}
+
+std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
+  std::u16string text;
+  text.reserve(bytes.size() / 2);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    text.push_back(static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first));
+  }
+  return text;
+}
+
+// A UTF-16 file read as 8-bit text would hide its declaration behind zero bytes, so it is
+// looked at in its own code units; every other file is ASCII-compatible.
+std::u16string TextForPreCheck(std::string_view bytes) {
+  const std::optional<bool> bigEndian = Utf16IsBigEndian(bytes);
+  return bigEndian ? DecodeUtf16(bytes, *bigEndian) : ToWide(bytes);
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+// `encoding` overrides the document's declaration; null follows it.
+DocumentPtr Parse(std::string_view bytes, const char* encoding) {
+  if (bytes.empty() || bytes.size() > INT_MAX) return nullptr;
+  QuietErrors quiet;
+  return DocumentPtr(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding,
+                                   kParseOptions));
+}
+
+// ---- Reading the tree ----
+
+xmlNode* AsNode(xmlDoc* document) { return reinterpret_cast<xmlNode*>(document); }
+
+bool MayHaveChildren(const xmlNode* node) {
+  return node->type == XML_ELEMENT_NODE || node->type == XML_DOCUMENT_NODE;
+}
+
+std::string QualifiedName(const xmlNs* ns, const xmlChar* name) {
+  std::string qualified;
+  if (ns && ns->prefix) {
+    qualified = View(ns->prefix);
+    qualified += ':';
+  }
+  qualified += View(name);
+  return qualified;
+}
+
+std::string DomName(const xmlNode* node) {
+  switch (node->type) {
+    case XML_ELEMENT_NODE:
+      return QualifiedName(node->ns, node->name);
+    case XML_TEXT_NODE:
+      return "#text";
+    case XML_CDATA_SECTION_NODE:
+      return "#cdata-section";
+    case XML_COMMENT_NODE:
+      return "#comment";
+    case XML_DOCUMENT_NODE:
+      return "#document";
+    default:  // processing instruction target, entity or document type name
+      return std::string(View(node->name));
+  }
+}
+
+// Collects character data the way a DOM's text property does, expanding the document's own
+// internal entities; external ones are never loaded and give nothing. Expansion is bounded twice:
+// by the length wanted and by the number of nodes visited, since a few hundred bytes of entity
+// declarations can stand for a billion nodes that hold no text at all.
+class CharacterData {
+public:
+  explicit CharacterData(std::size_t byteLimit) : byteLimit_(byteLimit) {}
+
+  void AddSiblings(const xmlNode* first) {
+    for (const xmlNode* node = first; node && !Full(); node = node->next) Add(node);
+  }
+
+  void Add(const xmlNode* node) {
+    if (Full()) return;
+    ++visited_;
+    switch (node->type) {
+      case XML_TEXT_NODE:
+      case XML_CDATA_SECTION_NODE:
+        text_ += View(node->content).substr(0, byteLimit_ - text_.size());
+        break;
+      case XML_ELEMENT_NODE:
+        AddSiblings(node->children);
+        break;
+      case XML_ENTITY_REF_NODE:
+        AddEntity(node);
+        break;
+      default:  // comments and processing instructions are markup, not text
+        break;
+    }
+  }
+
+  std::string Take() { return std::move(text_); }
+
+private:
+  static constexpr std::size_t kMaxVisitedNodes = 1'000'000;
+
+  bool Full() const { return text_.size() >= byteLimit_ || visited_ >= kMaxVisitedNodes; }
+
+  void AddEntity(const xmlNode* reference) {
+    const xmlEntity* entity = xmlGetDocEntity(reference->doc, reference->name);
+    if (entity && entity->etype == XML_INTERNAL_GENERAL_ENTITY) AddSiblings(entity->children);
+  }
+
+  std::size_t byteLimit_;
+  std::size_t visited_ = 0;
+  std::string text_;
+};
+
+std::string TextOf(const xmlNode* node, std::size_t byteLimit) {
+  switch (node->type) {
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+      return std::string(View(node->content).substr(0, byteLimit));
+    case XML_ELEMENT_NODE:
+    case XML_DOCUMENT_NODE:
+    case XML_ENTITY_REF_NODE: {
+      if (node->type != XML_ENTITY_REF_NODE && node->children &&
+          node->children->type == XML_ELEMENT_NODE) {
+        return {};
+      }
+      CharacterData text(byteLimit);
+      if (node->type == XML_ENTITY_REF_NODE) {
+        text.Add(node);
+      } else {
+        text.AddSiblings(node->children);
+      }
+      return text.Take();
+    }
+    default:
+      return {};
+  }
+}
+
+const xmlAttr* FindAttributeNode(const xmlNode* element, std::u16string_view name) {
+  for (const xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
+    const std::u16string attributeName =
+        ToWide(QualifiedName(attribute->ns, attribute->name), XmlDocument::kNameLimit + 1);
+    if (SameText(attributeName, name)) return attribute;
+  }
+  return nullptr;
+}
+
+void CollectElements(xmlNode* first, std::string_view name, std::vector<XmlNode>& found) {
+  for (xmlNode* node = first; node; node = node->next) {
+    if (node->type != XML_ELEMENT_NODE) continue;
+    if (QualifiedName(node->ns, node->name) == name) found.push_back(Wrap(node));
+    CollectElements(node->children, name, found);
+  }
+}
+
+// ---- Building ----
+
+bool IsXmlName(const std::string& name) {
+  return !name.empty() && xmlValidateName(Chars(name), 0) == 0;
+}
+
+// Written raw, these would make the saved file unreadable: XML 1.0 cannot carry them even as
+// character references. Lone surrogates become U+FFFD on the way to UTF-8.
+std::u16string WithXmlCharactersOnly(std::u16string_view text) {
+  std::u16string result(text);
+  for (char16_t& unit : result) {
+    const bool allowed =
+        unit >= 0x20 ? unit < 0xFFFE : unit == u'\t' || unit == u'\n' || unit == u'\r';
+    if (!allowed) unit = u'\uFFFD';
+  }
+  return result;
+}
+
+}  // namespace
+
+struct XmlDocument::Content {
+  DocumentPtr document;
+  std::optional<std::string> declaredEncoding;
+  // A built document holds no text between its elements, so indenting it on save changes
+  // nothing a reader sees; a loaded one is written as it came.
+  bool built = false;
+};
+
+XmlDocument::XmlDocument() { EnsureParserReady(); }
+XmlDocument::~XmlDocument() = default;
+XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
+XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
+
+bool XmlDocument::NewDocument() {
+  return Guarded(false, [&] {
+    content_.reset();
+    DocumentPtr document(xmlNewDoc(BAD_CAST "1.0"));
+    if (!document) return false;
+    content_.reset(new Content{std::move(document), std::nullopt, true});
+    return true;
+  });
+}
+
+bool XmlDocument::LoadFile(const std::filesystem::path& path) {
+  return Guarded(false, [&] {
+    content_.reset();
+    if (path.empty()) return false;
+    // One read serves both the look at the bytes and the parse.
+    const std::optional<std::string> bytes = ReadWholeFile(path);
+    if (!bytes || !LooksLikeXml(TextForPreCheck(*bytes))) return false;
+    DocumentPtr document = Parse(*bytes, nullptr);
+    if (!document) return false;
+    std::optional<std::string> declared;
+    if (document->encoding) declared = std::string(View(document->encoding));
+    content_.reset(new Content{std::move(document), std::move(declared), false});
+    return true;
+  });
+}
+
+bool XmlDocument::LoadText(std::u16string_view text) {
+  return Guarded(false, [&] {
+    content_.reset();
+    const DeclarationSpan declaration = FindDeclaration(text);
+    if (declaration.end != std::u16string_view::npos) text.remove_prefix(declaration.end);
+    DocumentPtr document = Parse(ToNarrow(text), "UTF-8");
+    if (!document) return false;
+    content_.reset(new Content{std::move(document), std::nullopt, false});
+    return true;
+  });
+}
+
+bool XmlDocument::Save(const std::filesystem::path& path) const {
+  return Guarded(false, [&] {
+    if (!content_ || path.empty()) return false;
+    std::error_code error;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+    if (error) return false;
+    xmlDoc* document = content_->document.get();
+    xmlChar* memory = nullptr;
+    int size = 0;
+    {
+      QuietErrors quiet;
+      // The document's own encoding, so a stored feed keeps the one it was downloaded in.
+      xmlDocDumpFormatMemoryEnc(document, &memory, &size,
+                                reinterpret_cast<const char*>(document->encoding),
+                                content_->built ? 1 : 0);
+    }
+    const MemoryPtr bytes(memory);
+    if (!bytes || size <= 0) return false;
+    return WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.get()),
+                                                      static_cast<std::size_t>(size)));
+  });
+}
+
+XmlNode XmlDocument::Owned(XmlNode node) const {
+  const xmlNode* raw = Raw(node);
+  return raw && content_ && raw->doc == content_->document.get() ? node : XmlNode();
+}
+
+XmlNode XmlDocument::DocumentNode() const {
+  return content_ ? Wrap(AsNode(content_->document.get())) : XmlNode();
+}
+
+XmlNode XmlDocument::FirstElementChild(XmlNode node) const {
+  const xmlNode* parent = Raw(Owned(node));
+  if (!parent || !MayHaveChildren(parent) || !parent->children) return {};
+  xmlNode* child = parent->children;
+  while (child->type != XML_ELEMENT_NODE && child->next) child = child->next;
+  return Wrap(child);
+}
+
+XmlNode XmlDocument::NextSibling(XmlNode node) const {
+  const xmlNode* current = Raw(Owned(node));
+  return current ? Wrap(current->next) : XmlNode();
+}
+
+XmlNodeType XmlDocument::NodeType(XmlNode node) const {
+  const xmlNode* current = Raw(Owned(node));
+  if (!current) return XmlNodeType::None;
+  switch (current->type) {
+    case XML_ELEMENT_NODE:
+      return XmlNodeType::Element;
+    case XML_TEXT_NODE:
+      return XmlNodeType::Text;
+    case XML_CDATA_SECTION_NODE:
+      return XmlNodeType::CData;
+    case XML_ENTITY_REF_NODE:
+      return XmlNodeType::EntityReference;
+    case XML_PI_NODE:
+      return XmlNodeType::ProcessingInstruction;
+    case XML_COMMENT_NODE:
+      return XmlNodeType::Comment;
+    case XML_DOCUMENT_NODE:
+      return XmlNodeType::Document;
+    case XML_DTD_NODE:
+      return XmlNodeType::DocumentType;
+    default:
+      return XmlNodeType::None;
+  }
+}
+
+std::u16string XmlDocument::NodeName(XmlNode node, std::size_t limit) const {
+  return Guarded(std::u16string(), [&] {
+    const xmlNode* current = Raw(Owned(node));
+    return current ? WideCut(DomName(current), limit) : std::u16string();
+  });
+}
+
+std::u16string XmlDocument::NodeText(XmlNode node, std::size_t limit) const {
+  return Guarded(std::u16string(), [&] {
+    const xmlNode* current = Raw(Owned(node));
+    return current ? WideCut(TextOf(current, BytesFor(limit)), limit) : std::u16string();
+  });
+}
+
+XmlAttributes XmlDocument::Attributes(XmlNode node) const {
+  xmlNode* element = Raw(Owned(node));
+  return element && element->type == XML_ELEMENT_NODE ? XmlNodeAccess::AttributesOf(element)
+                                                      : XmlAttributes();
+}
+
+OptionalText XmlDocument::FindAttribute(XmlAttributes attributes, std::u16string_view name,
+                                        std::size_t limit) const {
+  return Guarded(OptionalText(), [&]() -> OptionalText {
+    const xmlNode* element = Raw(Owned(XmlNodeAccess::Element(attributes)));
+    const xmlAttr* attribute = element ? FindAttributeNode(element, name) : nullptr;
+    if (!attribute) return std::nullopt;
+    const std::size_t valueLimit = std::min(limit, kTextLimit);
+    CharacterData value(BytesFor(valueLimit));
+    value.AddSiblings(attribute->children);
+    return WideCut(value.Take(), valueLimit);
+  });
+}
+
+XmlNodeList XmlDocument::ElementsByTagName(std::u16string_view name) const {
+  return Guarded(XmlNodeList(), [&] {
+    XmlNodeList list;
+    if (content_) CollectElements(content_->document->children, ToNarrow(name), list.nodes_);
+    return list;
+  });
+}
+
+std::size_t XmlDocument::ListLength(const XmlNodeList& list) const { return list.nodes_.size(); }
+
+XmlNode XmlDocument::ListNext(XmlNodeList& list) const {
+  return list.next_ < list.nodes_.size() ? list.nodes_[list.next_++] : XmlNode();
+}
+
+OptionalText XmlDocument::DeclarationEncoding(std::size_t limit) const {
+  return Guarded(OptionalText(), [&]() -> OptionalText {
+    if (!content_ || !content_->declaredEncoding) return std::nullopt;
+    return WideCut(*content_->declaredEncoding, limit);
+  });
+}
+
+XmlNode XmlDocument::AppendElement(XmlNode parent, std::u16string_view name) {
+  return Guarded(XmlNode(), [&] {
+    xmlNode* target = Raw(Owned(parent));
+    const std::string narrow = ToNarrow(name);
+    if (!target || !IsXmlName(narrow)) return XmlNode();
+    xmlDoc* document = content_->document.get();
+    // A second root would make the saved file unreadable.
+    const bool accepts = target->type == XML_ELEMENT_NODE ||
+                         (target->type == XML_DOCUMENT_NODE && !xmlDocGetRootElement(document));
+    if (!accepts) return XmlNode();
+    NodePtr element(xmlNewDocNode(document, nullptr, Chars(narrow), nullptr));
+    if (!element || !xmlAddChild(target, element.get())) return XmlNode();
+    return Wrap(element.release());
+  });
+}
+
+bool XmlDocument::SetAttribute(XmlNode node, std::u16string_view name, const OptionalText& value) {
+  return Guarded(false, [&] {
+    xmlNode* element = Raw(Owned(node));
+    const std::string narrowName = ToNarrow(name);
+    if (!element || element->type != XML_ELEMENT_NODE || !value || !IsXmlName(narrowName)) {
+      return false;
+    }
+    const std::string narrowValue = ToNarrow(WithXmlCharactersOnly(*value));
+    // Names compare without case everywhere else, so a second attribute differing only in case
+    // would never be read back: the first one would win.
+    if (const xmlAttr* existing = FindAttributeNode(element, name)) {
+      return xmlSetNsProp(element, existing->ns, existing->name, Chars(narrowValue)) != nullptr;
+    }
+    return xmlSetProp(element, Chars(narrowName), Chars(narrowValue)) != nullptr;
+  });
+}
+
+FeedKind DocumentKind(std::u16string_view rootName) {
+  if (SameText(rootName, u"rdf:RDF")) return FeedKind::Rss1;
+  if (SameText(rootName, u"rss")) return FeedKind::Rss2;
+  if (SameText(rootName, u"feed")) return FeedKind::Atom;
+  return FeedKind::Unknown;
+}
+
+OptionalText LanguageEncoding(std::u16string_view language) {
+  if (SameText(language, u"ru") || language.starts_with(u"ru-")) return u"windows-1251";
+  struct Match {
+    std::u16string_view language;
+    std::u16string_view encoding;
+  };
+  constexpr std::array<Match, 4> kMatches = {{
+      {u"zh-cn", u"windows-936"},
+      {u"zh-tw", u"windows-950"},
+      {u"ja", u"windows-932"},
+      {u"ko", u"windows-949"},
+  }};
+  for (const Match& match : kMatches) {
+    if (SameText(language, match.language)) return std::u16string(match.encoding);
+  }
+  return std::nullopt;
+}
+
+}  // namespace tw
