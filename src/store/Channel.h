@@ -20,6 +20,7 @@
 #include "Text.h"
 #include "TimeStamp.h"
 #include "UpdateInterval.h"
+#include "XmlDocument.h"
 
 namespace tw {
 
@@ -49,8 +50,8 @@ public:
   OptionalText encoding;
   bool hasErrors = false;
   OptionalText errorText;
-  // The dialect of the stored feed: 0 unknown, 1 RSS 1.0, 2 RSS 2.0, 3 Atom.
-  std::int32_t feedKind = 0;
+  // The dialect of the stored feed, which names the item elements of the write-back.
+  FeedKind feedKind = FeedKind::Unknown;
   bool showEmbedImages = true;
   bool dwnldEmbedImages = true;
   bool dwnldStories = false;

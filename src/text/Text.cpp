@@ -157,6 +157,27 @@ bool SameTextA(std::string_view a, std::string_view b, bool caseSensitive) {
   return caseSensitive ? a == b : SameFolded(ToWide(a), ToWide(b));
 }
 
+std::u16string FoldCase(std::u16string_view text) {
+  if (text.size() > INT32_MAX) return {};
+  const auto fold = [text](std::u16string& into, UErrorCode& status) {
+    return u_strFoldCase(into.data(), static_cast<int32_t>(into.size()), text.data(),
+                         static_cast<int32_t>(text.size()), U_FOLD_CASE_DEFAULT, &status);
+  };
+  // Folding rarely changes the length, so a buffer of the same size usually takes it at once;
+  // ICU reports the length it needs when it does not.
+  std::u16string folded(text.size(), u'\0');
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = fold(folded, status);
+  if (status == U_BUFFER_OVERFLOW_ERROR) {
+    folded.resize(static_cast<std::size_t>(length));
+    status = U_ZERO_ERROR;
+    length = fold(folded, status);
+  }
+  if (U_FAILURE(status)) return {};
+  folded.resize(static_cast<std::size_t>(length));
+  return folded;
+}
+
 std::optional<std::size_t> FindText(std::u16string_view text, std::u16string_view pattern,
                                     bool caseSensitive) {
   std::size_t position;

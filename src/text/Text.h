@@ -32,6 +32,9 @@ void AppendText(std::u16string& destination, std::size_t capacity, std::u16strin
 bool SameText(const OptionalText& a, const OptionalText& b, bool caseSensitive = false);
 bool SameText(std::u16string_view a, std::u16string_view b, bool caseSensitive = false);
 bool SameTextA(std::string_view a, std::string_view b, bool caseSensitive = false);
+// The full Unicode case folding of the text: two texts are SameText without the case flag exactly
+// when their foldings are equal, so a folding can stand for a text as a hash key.
+std::u16string FoldCase(std::u16string_view text);
 
 // Position of the first occurrence of the pattern, as an index into the given text. Without the
 // case flag an empty text or pattern is never found.

@@ -204,6 +204,32 @@ TEST(SameTextA, FoldsUtf8LikeWideText) {
   }
 }
 
+// Folded texts serve as hash keys for links, so equal foldings must mean SameText and nothing else.
+TEST(FoldCase, AgreesWithCaseInsensitiveSameText) {
+  struct Case {
+    std::u16string a;
+    std::u16string b;
+    bool same;
+  };
+  const std::vector<Case> cases = {
+      {u"http://Example.COM/News", u"http://example.com/news", true},
+      {u"Straße", u"STRASSE", true},          // folding lengthens the text
+      {u"ﬁle", u"FILE", true},                // a ligature folds to two letters
+      {u"ΣΊΣΥΦΟΣ", u"σίσυφος", true},         // final sigma
+      {u"\u212A", u"k", true},                // Kelvin sign
+      {u"CAFÉ", u"cafe", false},              // an accent is not a case
+      {u"news", u"newsy", false},
+      {u"", u"", true},
+      {u"\xD800x", u"\xD800X", true},         // a lone surrogate passes through
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FoldCase(c.a) == FoldCase(c.b), c.same) << ToNarrow(c.a);
+    EXPECT_EQ(SameText(std::u16string_view(c.a), c.b), c.same) << ToNarrow(c.a);
+  }
+  EXPECT_EQ(FoldCase(u"Straße"), u"strasse");
+  EXPECT_EQ(FoldCase(u"ПРИВЕТ"), u"привет");
+}
+
 TEST(FindText, ReturnsThePositionInTheGivenText) {
   struct Case {
     std::u16string text;

@@ -1,0 +1,42 @@
+#include "AtomReader.h"
+
+#include <array>
+#include <string>
+
+#include "FeedItemRules.h"
+#include "XmlWalk.h"
+
+namespace tw {
+
+namespace {
+
+constexpr std::array<ItemChild, 7> kEntryChildren = {{
+    {u"title", ItemField::Title},
+    {u"link", ItemField::AtomLink},
+    // "updated" is required of every entry, "published" is not; an entry that breaks the rule
+    // still has a date to show.
+    {u"updated", ItemField::Date},
+    {u"published", ItemField::FallbackDate},
+    // An entry may give only a summary. Content of type "xhtml" still reads as the text of its
+    // elements (empty when it begins with one) until XmlDocument can hand out a node's children
+    // as markup; then it is to be the markup inside its "div".
+    {u"content", ItemField::Description},
+    {u"summary", ItemField::FallbackDescription},
+    {u"enclosure", ItemField::Enclosure},
+}};
+
+}  // namespace
+
+void ReadAtom(const XmlDocument& document, XmlNode root, FeedContent& content) {
+  ForEachChildElement(document, root, [&](XmlNode child) {
+    const std::u16string name = document.NodeName(child);
+    if (SameName(name, u"entry")) {
+      content.items.push_back(ReadFeedItem(document, child, kEntryChildren));
+    } else if (SameName(name, u"icon")) {
+      content.image.url = document.NodeText(child);
+      content.imageUrlRead = true;
+    }
+  });
+}
+
+}  // namespace tw

@@ -1,0 +1,27 @@
+#pragma once
+
+// What a feed reader takes from a document. The caller fills the image and the encoding with the
+// channel's values first, so that what the feed does not give keeps its value; a reader
+// overwrites what the feed gives and appends the items in document order.
+
+#include <memory>
+#include <vector>
+
+#include "ChannelImage.h"
+#include "FeedItem.h"
+#include "Text.h"
+
+namespace tw {
+
+using FeedItemList = std::vector<std::unique_ptr<FeedItem>>;
+
+struct FeedContent {
+  ChannelImage image;
+  // The feed named its picture: the picture's local file name, which is the channel's to make,
+  // has to follow the new address.
+  bool imageUrlRead = false;
+  OptionalText encoding;
+  FeedItemList items;
+};
+
+}  // namespace tw

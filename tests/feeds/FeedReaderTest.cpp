@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FeedReader.h"
+#include "TempDir.h"
+#include "XmlDocument.h"
+
+namespace tw {
+namespace {
+
+struct Read {
+  FeedKind kind = FeedKind::Unknown;
+  FeedContent content;
+};
+
+Read ReadFixture(const std::string& name, FeedContent content = {}) {
+  XmlDocument document;
+  EXPECT_TRUE(document.LoadFile(test::DataFile("feeds/" + name))) << name;
+  const FeedKind kind = ReadFeed(document, content);
+  return {kind, std::move(content)};
+}
+
+// One line per item with the fields that are set, each value in brackets so that white space
+// and empty values show.
+std::string Dump(const FeedItem& item) {
+  std::string line;
+  const auto add = [&line](const char* name, const OptionalText& value) {
+    if (value) line += std::string(line.empty() ? "" : " ") + name + "=[" + ToNarrow(*value) + "]";
+  };
+  add("title", item.title);
+  add("link", item.link);
+  if (item.pubDate.IsValid()) add("date", item.pubDate.FormatRfc822Wide());
+  add("description", item.description);
+  add("enclosure", item.enclosureUrl);
+  if (item.mediaKind != 0) line += " media=" + std::to_string(item.mediaKind);
+  if (item.read) line += " read";
+  if (!item.embeddedImages.empty()) {
+    line += " images=";
+    for (const std::u16string& name : item.embeddedImages) line += "[" + ToNarrow(name) + "]";
+  }
+  return line;
+}
+
+std::vector<std::string> Dump(const FeedContent& content) {
+  std::vector<std::string> lines;
+  for (const auto& item : content.items) lines.push_back(Dump(*item));
+  return lines;
+}
+
+TEST(ReadFeed, ReadsTheItemsOfEachDialect) {
+  struct Case {
+    const char* fixture;
+    FeedKind kind;
+    std::vector<std::string> items;
+  };
+  const Case cases[] = {
+      {"rss2/main_paths.xml",
+       FeedKind::Rss2,
+       {"title=[Tide tables] link=[http://news.example.com/tides] date=[Wed, 7 Mar 2007 10:00:00 "
+        "GMT] description=[<p>High water at <b>noon</b></p>] "
+        "enclosure=[http://news.example.com/tides.mp3] media=1 read images=[a.jpg][b.jpg]",
+        "title=[Names in any case] link=[http://news.example.com/case] date=[Wed, 7 Mar 2007 "
+        "11:30:00 GMT] description=[Escaped <i>markup</i> arrives as HTML]",
+        "title=[No link, no annotation] description=[Plain] images=[]"}},
+      {"rss2/two_links_keeps_second.xml",
+       FeedKind::Rss2,
+       {"title=[Moved] link=[http://news.example.com/new]"}},
+      {"rss2/element_before_channel.xml", FeedKind::Rss2, {}},
+      {"rss2/comment_before_channel.xml",
+       FeedKind::Rss2,
+       {"title=[Read] link=[http://news.example.com/1]"}},
+      {"rss2/items_outside_channel.xml",
+       FeedKind::Rss2,
+       {"title=[Inside] link=[http://news.example.com/in]"}},
+      {"rss2/unreadable_pubdate.xml", FeedKind::Rss2, {"title=[Someday]"}},
+      {"rss2/enclosure_media_kinds.xml",
+       FeedKind::Rss2,
+       {"title=[audio] enclosure=[http://e.example.com/a.mp3] media=1",
+        "title=[video] enclosure=[http://e.example.com/v.mp4] media=2",
+        "title=[pdf] enclosure=[http://e.example.com/d.pdf]",
+        "title=[untyped second] enclosure=[http://e.example.com/b] media=1"}},
+      {"rss2/description_of_elements.xml", FeedKind::Rss2, {"title=[Unescaped] description=[]"}},
+      {"windows1251.xml",
+       FeedKind::Rss2,
+       {"title=[Новости порта] link=[http://news.example.com/порт]"}},
+
+      {"rss1/channel_image_three_items.xml",
+       FeedKind::Rss1,
+       {"title=[First] link=[http://news.example.com/1] date=[Thu, 8 Mar 2007 08:15:00 GMT] read",
+        "title=[Second] link=[http://news.example.com/2] description=[Body & soul]",
+        "title=[Third] link=[http://news.example.com/3] "
+        "enclosure=[http://news.example.com/3.mp4] media=2"}},
+      {"rss1/dc_date_only.xml",
+       FeedKind::Rss1,
+       {"title=[dc:date only] date=[Thu, 8 Mar 2007 08:15:00 GMT]",
+        "title=[pubDate wins wherever it stands] date=[Fri, 9 Mar 2007 12:00:00 GMT]",
+        "title=[an unreadable pubDate is still a pubDate]"}},
+      {"rss1/item_inside_channel.xml",
+       FeedKind::Rss1,
+       {"title=[Sibling] link=[http://news.example.com/sibling]"}},
+      {"rss1/root_case_differs.xml", FeedKind::Rss1, {"title=[Read all the same]"}},
+      {"rss1/root_without_prefix.xml", FeedKind::Unknown, {}},
+
+      {"atom/main_paths.xml",
+       FeedKind::Atom,
+       {"title=[Tide tables] link=[http://news.example.com/tides] date=[Wed, 7 Mar 2007 15:00:00 "
+        "GMT] description=[<p>High water at noon</p>] "
+        "enclosure=[http://news.example.com/tides.mp3] media=1 read images=[x.png]",
+        "title=[Second] link=[http://news.example.com/second] date=[Thu, 8 Mar 2007 00:00:00 GMT] "
+        "description=[<em>CDATA</em> arrives as HTML]"}},
+      {"atom/link_types.xml",
+       FeedKind::Atom,
+       {"title=[Feed link first] link=[http://news.example.com/entry.html]",
+        "title=[XHTML page] link=[http://news.example.com/entry.xhtml]"}},
+      {"atom/link_without_type.xml",
+       FeedKind::Atom,
+       {"title=[The common form] link=[http://news.example.com/common]",
+        "title=[No rel either] link=[http://news.example.com/bare]"}},
+      {"atom/first_page_link_wins.xml",
+       FeedKind::Atom,
+       {"title=[Other relations are passed over] link=[http://news.example.com/first]"}},
+      {"atom/summary_without_content.xml",
+       FeedKind::Atom,
+       {"title=[summary only] description=[Short]", "title=[summary first] description=[Long]",
+        "title=[content first] description=[Long]"}},
+      {"atom/published_only.xml",
+       FeedKind::Atom,
+       {"title=[published only] date=[Wed, 7 Mar 2007 10:00:00 GMT]",
+        "title=[updated wins] date=[Fri, 9 Mar 2007 08:00:00 GMT]"}},
+      {"atom/prefixed_entries.xml", FeedKind::Atom, {}},
+
+      {"html_root.xml", FeedKind::Unknown, {}},
+  };
+  for (const Case& c : cases) {
+    const Read read = ReadFixture(c.fixture);
+    EXPECT_EQ(read.kind, c.kind) << c.fixture;
+    EXPECT_EQ(Dump(read.content), c.items) << c.fixture;
+  }
+}
+
+TEST(ReadFeed, TakesTheChannelsPictureAndEncodingOnlyWhereTheFeedGivesThem) {
+  FeedContent channel;
+  channel.image = {u"http://old.example.com/old.png", u"Image7.png", 16, 16};
+  channel.encoding = u"utf-8";
+  struct Case {
+    const char* fixture;
+    ChannelImage image;
+    bool imageUrlRead;
+    OptionalText encoding;
+  };
+  const Case cases[] = {
+      {"rss2/main_paths.xml", {u"http://news.example.com/logo.gif", u"Image7.png", 88, 31}, true,
+       u"utf-8"},
+      {"rss2/language_ru_overrides_declaration.xml", channel.image, false, u"windows-1251"},
+      {"rss1/channel_image_three_items.xml",
+       {u"http://news.example.com/logo.png", u"Image7.png", 16, 16},
+       true,
+       u"utf-8"},
+      {"rss1/language_not_taken.xml", channel.image, false, u"utf-8"},
+      {"atom/main_paths.xml", {u"http://news.example.com/favicon.ico", u"Image7.png", 16, 16},
+       true, u"utf-8"},
+      {"atom/link_types.xml", channel.image, false, u"utf-8"},
+  };
+  for (const Case& c : cases) {
+    FeedContent prefilled;
+    prefilled.image = channel.image;
+    prefilled.encoding = channel.encoding;
+    const Read read = ReadFixture(c.fixture, std::move(prefilled));
+    EXPECT_EQ(read.content.image, c.image) << c.fixture;
+    EXPECT_EQ(read.content.imageUrlRead, c.imageUrlRead) << c.fixture;
+    EXPECT_EQ(read.content.encoding, c.encoding) << c.fixture;
+  }
+}
+
+TEST(ReadFeed, XhtmlContentGivesTheMarkupInsideItsDiv) {
+  GTEST_SKIP() << "needs an XmlDocument operation that gives a node's children as markup";
+  const Read read = ReadFixture("atom/xhtml_content.xml");
+  ASSERT_EQ(read.content.items.size(), 1u);
+  EXPECT_EQ(read.content.items[0]->description,
+            u"Tide at <a href=\"http://news.example.com/t\">noon</a> &amp; dusk");
+}
+
+}  // namespace
+}  // namespace tw
