@@ -10,7 +10,7 @@ TEST(CatalogResource, TheCatalogIsAnOpmlDocumentOfExactlyItsBytes) {
   ASSERT_TRUE(catalog);
   EXPECT_TRUE(catalog->starts_with(u"<?xml"));
   EXPECT_NE(catalog->find(u"<opml version=\"1.0\">"), std::u16string::npos);
-  EXPECT_TRUE(catalog->ends_with(u"</opml>\n"));
+  EXPECT_TRUE(catalog->ends_with(u"</opml>\r\n"));
 }
 
 TEST(CatalogResource, AnUnknownResourceIsNone) {

@@ -1,0 +1,127 @@
+#include "StorePersistence.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <system_error>
+#include <unordered_set>
+
+#include "ChannelsFile.h"
+#include "FileServices.h"
+#include "Resources.h"
+#include "StorageNames.h"
+#include "StoredFeed.h"
+#include "Text.h"
+#include "XmlDocument.h"
+
+namespace tw {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kOpenFailedMessage = 40211;
+
+fs::path WithSuffix(fs::path path, const char* suffix) {
+  path += suffix;
+  return path;
+}
+
+// The previous copy is kept one generation longer, so that a second failure before the user has
+// looked does not overwrite the first copy.
+std::optional<fs::path> KeepUnreadableFile(const fs::path& file) {
+  const fs::path copy = WithSuffix(file, ".bad");
+  std::error_code ignored;
+  if (fs::exists(copy, ignored)) fs::rename(copy, WithSuffix(copy, ".1"), ignored);
+  if (CopyFile(file, copy)) return copy;
+  // A file that cannot be read cannot be copied either; moved aside, it still cannot be lost
+  // when the next save writes the store in its place.
+  std::error_code moveError;
+  fs::rename(file, copy, moveError);
+  if (moveError) return std::nullopt;
+  return copy;
+}
+
+// IDs name a channel's files: two channels with one ID would share, and delete, each other's
+// files. The first channel in store order keeps an ID, since its files are the ones named so.
+void GiveUniqueIds(ChannelStore& store) {
+  const std::int32_t kept = store.nextID;
+  store.RecomputeNextID();
+  store.nextID = std::max(store.nextID, kept);
+  std::unordered_set<std::int32_t> taken;
+  for (const auto& category : store.categories) {
+    for (const auto& channel : category->Channels()) {
+      if (channel->ID < 1 || !taken.insert(channel->ID).second) channel->ID = store.TakeNextID();
+    }
+  }
+}
+
+void WriteChangedItemState(const ChannelStore& store, StorageLayout& layout) {
+  for (const auto& category : store.categories) {
+    for (const auto& channel : category->Channels()) {
+      if (!channel->itemsChanged) continue;
+      const auto path =
+          layout.DataPath(channel->storedFeedName ? channel->storedFeedName
+                                                  : OptionalText(StoredFeedFileName(channel->ID)));
+      if (path) WriteItemState(*channel, *path);
+    }
+  }
+}
+
+}  // namespace
+
+ChannelsFileOpening OpenChannelsFile(ChannelStore& store, StorageLayout& layout,
+                                     PasswordProtector& passwords) {
+  store.StoreOpen = true;
+  ChannelsFileOpening opening;
+  try {
+    opening.path = layout.ChannelsFilePath();
+    opening.existed = FileExists(opening.path);
+    if (!opening.existed) return opening;
+    XmlDocument document;
+    opening.read = document.LoadFile(opening.path) &&
+                   ReadChannelsFile(document, store.categories, store, passwords);
+    if (opening.read) {
+      GiveUniqueIds(store);
+    } else {
+      opening.keptCopy = KeepUnreadableFile(opening.path);
+    }
+  } catch (const std::exception&) {
+    opening.read = false;
+  }
+  return opening;
+}
+
+std::u16string OpenFailureMessage(const ChannelsFileOpening& opening) {
+  std::u16string message = ResourceString(kOpenFailedMessage);
+  if (const auto at = message.find(u"%s"); at != std::u16string::npos) {
+    message.replace(at, 2, ToWide(opening.path.string()));
+  }
+  if (opening.keptCopy) {
+    message += u" The file was kept as '" + ToWide(opening.keptCopy->string()) + u"'.";
+  }
+  return message;
+}
+
+bool SaveAll(ChannelStore& store, StorageLayout& layout, PasswordProtector& passwords) {
+  try {
+    WriteChangedItemState(store, layout);
+    const fs::path path = layout.ChannelsFilePath();
+    if (path.empty()) return false;
+    XmlDocument document;
+    return document.NewDocument() && WriteChannelsFile(document, store, passwords) &&
+           document.Save(path);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool Close(ChannelStore& store, StorageLayout& layout, PasswordProtector& passwords) {
+  const bool saved = SaveAll(store, layout, passwords);
+  store.categories.clear();
+  store.StoreOpen = false;
+  layout.ForgetDataFolder();
+  return saved;
+}
+
+}  // namespace tw

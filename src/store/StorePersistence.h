@@ -1,0 +1,42 @@
+#pragma once
+
+// Opening, saving and closing the whole store: the channels file in the data folder and, for every
+// channel whose read state changed, the item state in its stored feed.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "ChannelStore.h"
+#include "PasswordProtector.h"
+#include "StorageLayout.h"
+
+namespace tw {
+
+struct ChannelsFileOpening {
+  // The file exists, loads as XML and its root is "opml".
+  bool read = false;
+  bool existed = false;
+  std::filesystem::path path;
+  // Where a file that exists but could not be read was kept, so that the next save, which
+  // writes the store as it stands, loses nothing.
+  std::optional<std::filesystem::path> keptCopy;
+};
+
+// Sets StoreOpen and reads the channels file into the store. Channels without an ID, or with one
+// that an earlier channel has, get fresh IDs, so that no two share files. A file that exists but
+// fails to read is copied to "TWChannels.opml.bad", the previous copy kept as ".bad.1".
+ChannelsFileOpening OpenChannelsFile(ChannelStore& store, StorageLayout& layout,
+                                     PasswordProtector& passwords);
+// "Failed to open Channels file '<path>'.", naming the copy of the file when one was kept.
+std::u16string OpenFailureMessage(const ChannelsFileOpening& opening);
+
+// Writes the item state of every channel with itemsChanged into its stored feed (a missing or
+// unreadable one is skipped), then replaces the channels file whole, creating the data folder.
+// True when the channels file was written.
+bool SaveAll(ChannelStore& store, StorageLayout& layout, PasswordProtector& passwords);
+// SaveAll, then empties the store and clears StoreOpen; the next use of the data folder looks the
+// volume up again. The result is SaveAll's.
+bool Close(ChannelStore& store, StorageLayout& layout, PasswordProtector& passwords);
+
+}  // namespace tw

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FakeVolumes.h"
+#include "StoreDump.h"
+#include "StorePersistence.h"
+#include "StoredFeed.h"
+#include "TempDir.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFeed = R"(<?xml version="1.0"?>
+<rss version="2.0"><channel><title>Feed</title>
+<item><title>One</title><link>https://example.org/1</link></item>
+<item><title>Two</title><link>https://example.org/2</link></item>
+</channel></rss>
+)";
+
+fs::path WithSuffix(fs::path path, const char* suffix) {
+  path += suffix;
+  return path;
+}
+
+class OpenSaveTest : public testing::Test {
+protected:
+  fs::path DataFolder() const { return volumes.MainDocuments() / "TWChannelsData"; }
+  fs::path ChannelsFile() const { return DataFolder() / "TWChannels.opml"; }
+  fs::path BadCopy() const { return WithSuffix(ChannelsFile(), ".bad"); }
+
+  ChannelsFileOpening Open() { return OpenChannelsFile(store, layout, passwords); }
+  std::vector<std::int32_t> Ids(std::size_t category) const {
+    std::vector<std::int32_t> ids;
+    for (const auto& channel : store.categories[category]->Channels()) ids.push_back(channel->ID);
+    return ids;
+  }
+  // A channel whose items were read from its stored feed in the data folder.
+  Channel& AddChannelWithFeed(std::int32_t id) {
+    if (store.categories.empty()) store.categories.push_back(std::make_unique<Category>(u"C"));
+    auto channel = std::make_shared<Channel>();
+    channel->ID = id;
+    channel->xmlUrl = u"https://example.org/" + IntToText(id);
+    test::WriteFileBytes(FeedFile(id), kFeed);
+    EXPECT_TRUE(ReadStoredFeed(*channel, FeedFile(id)));
+    Channel& added = *channel;
+    store.categories[0]->AppendChannel(std::move(channel));
+    return added;
+  }
+  fs::path FeedFile(std::int32_t id) const {
+    return DataFolder() / ("Channel" + std::to_string(id) + ".xml");
+  }
+
+  test::FakeVolumes volumes;
+  AppOptions options;
+  StorageLayout layout{volumes, options};
+  test::TempDir keys;
+  PasswordProtector passwords{keys.Path()};
+  ChannelStore store;
+};
+
+TEST_F(OpenSaveTest, AnAbsentChannelsFileOpensAnEmptyStoreThatSavesIntoANewDataFolder) {
+  const ChannelsFileOpening opening = Open();
+  EXPECT_FALSE(opening.read);
+  EXPECT_FALSE(opening.existed);
+  EXPECT_FALSE(opening.keptCopy);
+  EXPECT_EQ(opening.path, ChannelsFile());
+  EXPECT_TRUE(store.StoreOpen);
+  EXPECT_FALSE(fs::exists(BadCopy()));
+
+  EXPECT_TRUE(SaveAll(store, layout, passwords));
+  EXPECT_TRUE(fs::exists(ChannelsFile()));
+}
+
+TEST_F(OpenSaveTest, SavingFailsQuietlyWhenTheDataFolderCannotBeMade) {
+  test::WriteFileBytes(volumes.MainDocuments() / "TWChannelsData", "a file in the way");
+  EXPECT_FALSE(SaveAll(store, layout, passwords));
+}
+
+TEST_F(OpenSaveTest, OpeningGivesEveryChannelAnIdOfItsOwn) {
+  fs::create_directories(DataFolder());
+  fs::copy_file(test::DataFile("opml/ids_missing_and_duplicate.opml"), ChannelsFile());
+  const ChannelsFileOpening opening = Open();
+  ASSERT_TRUE(opening.read);
+  EXPECT_TRUE(opening.existed);
+  // "No ID" and the second "4" get fresh IDs; the first holder of 4 keeps the files named so.
+  EXPECT_EQ(Ids(0), (std::vector<std::int32_t>{11, 4, 10}));
+  EXPECT_EQ(Ids(1), (std::vector<std::int32_t>{12, 9}));
+  EXPECT_EQ(store.nextID, 13);
+}
+
+TEST_F(OpenSaveTest, AnUnreadableChannelsFileIsCopiedBeforeTheNextSaveReplacesIt) {
+  const std::string unreadable[] = {
+      test::ReadFileBytes(test::DataFile("opml/not_well_formed.opml")),
+      test::ReadFileBytes(test::DataFile("opml/root_is_rss.opml")),
+  };
+  for (const std::string& bytes : unreadable) {
+    test::WriteFileBytes(ChannelsFile(), bytes);
+    const ChannelsFileOpening opening = Open();
+    EXPECT_FALSE(opening.read);
+    EXPECT_TRUE(opening.existed);
+    EXPECT_EQ(opening.keptCopy, BadCopy());
+    EXPECT_EQ(test::ReadFileBytes(BadCopy()), bytes);
+    EXPECT_TRUE(store.categories.empty());
+    EXPECT_EQ(OpenFailureMessage(opening),
+              u"Failed to open Channels file '" + ToWide(ChannelsFile().string()) +
+                  u"'. The file was kept as '" + ToWide(BadCopy().string()) + u"'.");
+  }
+  // The copy of the first failure is kept one generation longer.
+  EXPECT_EQ(test::ReadFileBytes(WithSuffix(BadCopy(), ".1")), unreadable[0]);
+
+  ASSERT_TRUE(SaveAll(store, layout, passwords));
+  ChannelStore reopened;
+  EXPECT_TRUE(OpenChannelsFile(reopened, layout, passwords).read);
+  EXPECT_EQ(test::ReadFileBytes(BadCopy()), unreadable[1]);
+}
+
+TEST_F(OpenSaveTest, AChannelsFileThatCannotBeCopiedIsMovedAside) {
+  // A folder in the file's place cannot be copied as a file.
+  test::WriteFileBytes(ChannelsFile() / "inside", "kept");
+  const ChannelsFileOpening opening = Open();
+  EXPECT_FALSE(opening.read);
+  EXPECT_EQ(opening.keptCopy, BadCopy());
+  EXPECT_EQ(test::ReadFileBytes(BadCopy() / "inside"), "kept");
+  EXPECT_TRUE(SaveAll(store, layout, passwords));
+}
+
+TEST_F(OpenSaveTest, TheFailureMessageNamesThePath) {
+  ChannelsFileOpening opening;
+  opening.path = "/data/TWChannels.opml";
+  EXPECT_EQ(OpenFailureMessage(opening), u"Failed to open Channels file '/data/TWChannels.opml'.");
+}
+
+TEST_F(OpenSaveTest, SaveAllWritesTheItemStateOfChangedChannelsOnly) {
+  Channel& changed = AddChannelWithFeed(1);
+  Channel& unchanged = AddChannelWithFeed(2);
+  Channel& withoutFeed = AddChannelWithFeed(3);
+  fs::remove(FeedFile(3));
+  for (Channel* channel : {&changed, &unchanged, &withoutFeed}) channel->MarkAllItems(true);
+  unchanged.itemsChanged = false;
+  ASSERT_TRUE(changed.itemsChanged && withoutFeed.itemsChanged);
+
+  ASSERT_TRUE(SaveAll(store, layout, passwords));
+  EXPECT_NE(test::ReadFileBytes(FeedFile(1)).find("tw_wasRead=\"yes\""), std::string::npos);
+  EXPECT_EQ(test::ReadFileBytes(FeedFile(2)), kFeed);
+  EXPECT_FALSE(fs::exists(FeedFile(3)));
+  EXPECT_TRUE(fs::exists(ChannelsFile()));
+}
+
+TEST_F(OpenSaveTest, CloseSavesAndEmptiesTheStore) {
+  fs::create_directories(DataFolder());
+  fs::copy_file(test::DataFile("opml/upper_case_names.opml"), ChannelsFile());
+  ASSERT_TRUE(Open().read);
+  store.categories[0]->ChannelAt(0)->password = u"hunter2";
+  const std::string before = test::DumpStore(store);
+
+  EXPECT_TRUE(Close(store, layout, passwords));
+  EXPECT_FALSE(store.StoreOpen);
+  EXPECT_TRUE(store.categories.empty());
+  EXPECT_EQ(test::ReadFileBytes(ChannelsFile()).find("hunter2"), std::string::npos);
+
+  ChannelStore reopened;
+  ASSERT_TRUE(OpenChannelsFile(reopened, layout, passwords).read);
+  EXPECT_EQ(test::DumpStore(reopened), before);
+}
+
+}  // namespace
+}  // namespace tw
