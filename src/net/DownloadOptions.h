@@ -1,0 +1,64 @@
+#pragma once
+
+// What a caller hands a transfer and what it gets back.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tw {
+
+// The connection settings every transfer asks for: the system's own internet access (so no
+// proxy of ours) and the time-outs. Tests shorten the time-outs.
+struct DownloadSettings {
+  std::string userAgent = "Tidewire/2.0";
+  std::chrono::milliseconds connectTimeout = std::chrono::seconds(30);
+  // How long the server may send nothing at all; a slow but steady body is never cut.
+  std::chrono::milliseconds receiveTimeout = std::chrono::seconds(30);
+};
+
+// A channel's user name and password, answered to the server's basic authentication. They are
+// sent only when both are non-empty, and only to the scheme, host and port of the address asked
+// for, never after a redirect elsewhere.
+struct Credentials {
+  std::u16string userName;
+  std::u16string password;
+};
+
+// Phase Started comes once the answer is accepted, with the total size when the server gave one
+// (else 0); Block after every block written; Finished once the file is closed. Sizes count the
+// whole file, so a resumed transfer starts where the kept part ends.
+enum class DownloadPhase { Started = 0, Block = 1, Finished = 2 };
+using DownloadProgress =
+    std::function<void(DownloadPhase phase, std::int64_t total, std::int64_t done)>;
+
+// Looked at between blocks and while the server keeps silent; true ends the transfer.
+using StopCheck = std::function<bool()>;
+
+struct DownloadOptions {
+  DownloadSettings settings;
+  std::optional<Credentials> credentials;
+  StopCheck stopRequested;
+  DownloadProgress progress;
+  // Podcasts keep what arrived of a failed transfer in "<file>.part" and go on from there next
+  // time, when the server allows it. Other files start over.
+  bool keepPartialForResume = false;
+
+  bool StopRequested() const { return stopRequested && stopRequested(); }
+};
+
+// The error code is 0 on success. A failure carries the final HTTP status when the server
+// answered with anything but the file, the transfer layer's own number (libcurl's: 6 a name that
+// does not resolve, 7 no connection, 28 time-out, ...) when the transfer itself failed, or one of
+// the codes below.
+inline constexpr int kDownloadStopped = -1;
+inline constexpr int kDownloadFailedInside = -2;
+
+struct DownloadResult {
+  bool success = false;
+  int errorCode = 0;
+};
+
+}  // namespace tw

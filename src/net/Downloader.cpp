@@ -1,0 +1,170 @@
+#include "Downloader.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "CurlHandle.h"
+#include "CurlUrl.h"
+#include "PartFile.h"
+#include "ResponseHeaders.h"
+#include "Text.h"
+#include "TransferSink.h"
+#include "UrlParts.h"
+
+namespace tw {
+
+namespace {
+
+constexpr int kRedirectsFollowed = 2;
+constexpr long kReadSize = 10240;
+
+bool IsRedirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// One transfer. Every redirect is a request of its own on the same handle, so that libcurl
+// never follows one by itself and each hop is checked here: its scheme, and whether the user's
+// credentials may go along.
+class Downloader {
+public:
+  Downloader(const DownloadOptions& options, DataConnection& connection)
+      : options_(options), connection_(connection) {}
+
+  DownloadResult Fetch(std::u16string_view address, const std::filesystem::path& file);
+
+private:
+  int Request(PartFile& file, int depth, bool mayResume);
+  int Redirect(CurlUrl& address, PartFile& file, int status, int depth, bool mayResume);
+  int Finish(TransferSink& sink, CURLcode transport, int status);
+  bool Prepare(TransferSink& sink, const std::string& address, std::uintmax_t resumeFrom);
+  bool PrepareCredentials();
+
+  const DownloadOptions& options_;
+  DataConnection& connection_;
+  CurlHandle handle_;
+  UrlParts url_;
+  // Where the credentials belong: the address first asked for.
+  UrlParts origin_;
+};
+
+DownloadResult Downloader::Fetch(std::u16string_view address, const std::filesystem::path& file) {
+  try {
+    SplitUrl(url_, address);
+    if (url_.scheme == UrlScheme::Ftp || url_.scheme == UrlScheme::File) return {true, 0};
+    if (!handle_) return {false, CURLE_FAILED_INIT};
+    origin_ = url_;
+    PartFile part(file);
+    const int code = Request(part, 0, options_.keepPartialForResume);
+    return {code == 0, code};
+  } catch (...) {
+    return {false, kDownloadFailedInside};
+  }
+}
+
+int Downloader::Request(PartFile& file, int depth, bool mayResume) {
+  if (options_.StopRequested()) return kDownloadStopped;
+  CurlUrl address;
+  const std::optional<std::string> text =
+      address.Set(ComposeUrl(url_)) ? address.Address() : std::nullopt;
+  if (!text) return CURLE_URL_MALFORMAT;
+  // The connection is left up for whoever comes next; bringing it down is not ours to do.
+  if (!IsDataConnected(connection_)) EstablishDataConnection(ToWide(*text), &connection_);
+
+  const std::uintmax_t resumeFrom = mayResume ? file.KeptSize() : 0;
+  TransferSink sink(handle_, file, options_, resumeFrom);
+  if (!Prepare(sink, *text, resumeFrom)) return CURLE_FAILED_INIT;
+  const CURLcode transport = curl_easy_perform(handle_.get());
+  const int status = QueryHeaderNumber(handle_, HeaderKind::StatusCode);
+
+  if (sink.AbortReason() == TransferSink::Abort::Refused && IsRedirect(status)) {
+    return Redirect(address, file, status, depth, mayResume);
+  }
+  // What the server cannot continue is fetched whole, once.
+  if (sink.AbortReason() == TransferSink::Abort::ResumeRefused) {
+    file.Discard();
+    return Request(file, depth, false);
+  }
+  return Finish(sink, transport, status);
+}
+
+int Downloader::Redirect(CurlUrl& address, PartFile& file, int status, int depth, bool mayResume) {
+  if (depth >= kRedirectsFollowed) return status;
+  // The whole Location, however long: a cut address would fetch something else.
+  const OptionalText location =
+      QueryHeaderText(handle_, HeaderKind::Location, std::u16string::npos);
+  if (!location || !address.Set(ToNarrow(*location))) return status;
+  const std::optional<std::string> scheme = address.Scheme();
+  if (scheme != "http" && scheme != "https") return status;
+  SplitUrl(url_, ToWide(address.Address().value_or("")));
+  return Request(file, depth + 1, mayResume);
+}
+
+int Downloader::Finish(TransferSink& sink, CURLcode transport, int status) {
+  int code = 0;
+  switch (sink.AbortReason()) {
+    case TransferSink::Abort::Stopped:
+      code = kDownloadStopped;
+      break;
+    case TransferSink::Abort::FailedInside:
+      code = kDownloadFailedInside;
+      break;
+    case TransferSink::Abort::TimedOut:
+      code = CURLE_OPERATION_TIMEDOUT;
+      break;
+    case TransferSink::Abort::FileFailed:
+      code = CURLE_WRITE_ERROR;
+      break;
+    case TransferSink::Abort::Refused:
+    case TransferSink::Abort::ResumeRefused:
+      code = status;
+      break;
+    case TransferSink::Abort::None:
+      code = transport != CURLE_OK ? transport : sink.Complete();
+      break;
+  }
+  if (code != 0) sink.Abandon(options_.keepPartialForResume);
+  return code;
+}
+
+bool Downloader::Prepare(TransferSink& sink, const std::string& address,
+                         std::uintmax_t resumeFrom) {
+  const DownloadSettings& settings = options_.settings;
+  curl_easy_reset(handle_.get());
+  // libcurl's own "Accept: */*" is the header the servers expect.
+  const bool ready =
+      handle_.Set(CURLOPT_URL, address.c_str()) &&
+      handle_.Set(CURLOPT_PROTOCOLS_STR, "http,https") &&
+      handle_.Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https") &&
+      handle_.Set(CURLOPT_FOLLOWLOCATION, 0L) &&
+      handle_.Set(CURLOPT_USERAGENT, settings.userAgent.c_str()) &&
+      handle_.Set(CURLOPT_ACCEPT_ENCODING, "") && handle_.Set(CURLOPT_BUFFERSIZE, kReadSize) &&
+      handle_.Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count())) &&
+      handle_.Set(CURLOPT_NOSIGNAL, 1L) && handle_.Set(CURLOPT_SSL_VERIFYPEER, 1L) &&
+      handle_.Set(CURLOPT_SSL_VERIFYHOST, 2L) && PrepareCredentials() && sink.Attach();
+  if (!ready || resumeFrom == 0) return ready;
+  return handle_.Set(CURLOPT_RANGE, (std::to_string(resumeFrom) + "-").c_str());
+}
+
+bool Downloader::PrepareCredentials() {
+  const std::optional<Credentials>& credentials = options_.credentials;
+  if (!credentials || credentials->userName.empty() || credentials->password.empty() ||
+      !SameOrigin(url_, origin_)) {
+    return true;
+  }
+  const std::string userName = ToNarrow(credentials->userName);
+  const std::string password = ToNarrow(credentials->password);
+  return handle_.Set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC)) &&
+         handle_.Set(CURLOPT_USERNAME, userName.c_str()) &&
+         handle_.Set(CURLOPT_PASSWORD, password.c_str());
+}
+
+}  // namespace
+
+DownloadResult DownloadToFile(std::u16string_view address, const std::filesystem::path& file,
+                              const DownloadOptions& options, DataConnection& connection) {
+  Downloader downloader(options, connection);
+  return downloader.Fetch(address, file);
+}
+
+}  // namespace tw

@@ -1,0 +1,42 @@
+#pragma once
+
+// The file a transfer writes while it runs: "<target>.part" beside the target, put in the
+// target's place only once the body arrived whole, so that a stopped, cut or failed transfer
+// never damages the file already there.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace tw {
+
+class PartFile {
+public:
+  explicit PartFile(std::filesystem::path target);
+
+  // Bytes a previous transfer left in the part file; 0 when there is none.
+  std::uintmax_t KeptSize() const;
+  // Opens the part file, after creating the folders above it: appending to what it holds, or
+  // starting it empty.
+  bool Open(bool append);
+  bool Write(const char* data, std::size_t size);
+  // Flushes the part file to the disk and renames it over the target.
+  bool Commit();
+  // Closes the part file and keeps it for a later transfer to resume.
+  void Keep();
+  // Closes and removes the part file.
+  void Discard();
+
+private:
+  struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+
+  std::filesystem::path target_;
+  std::filesystem::path part_;
+  std::unique_ptr<std::FILE, FileCloser> file_;
+};
+
+}  // namespace tw

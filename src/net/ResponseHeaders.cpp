@@ -1,0 +1,39 @@
+#include "ResponseHeaders.h"
+
+namespace tw {
+
+namespace {
+
+OptionalText RawHeaderText(const CurlHandle& request, HeaderKind kind) {
+  if (kind == HeaderKind::StatusCode) {
+    long status = 0;
+    curl_easy_getinfo(request.get(), CURLINFO_RESPONSE_CODE, &status);
+    if (status == 0) return std::nullopt;
+    return IntToText(static_cast<int>(status));
+  }
+  const char* name = kind == HeaderKind::Location ? "Location" : "Content-Range";
+  curl_header* header = nullptr;
+  // Request -1 is the latest one; redirects are separate transfers here, so that is the answer
+  // being looked at.
+  if (curl_easy_header(request.get(), name, 0, CURLH_HEADER, -1, &header) != CURLHE_OK) {
+    return std::nullopt;
+  }
+  return ToWide(header->value);
+}
+
+}  // namespace
+
+OptionalText QueryHeaderText(const CurlHandle& request, HeaderKind kind, std::size_t limit) {
+  OptionalText raw = RawHeaderText(request, kind);
+  if (!raw) return std::nullopt;
+  std::u16string text = CopyText(*raw, limit);
+  if (!text.empty() && text.front() == u'"') text.erase(0, 1);
+  if (!text.empty() && text.back() == u'"') text.pop_back();
+  return text;
+}
+
+int QueryHeaderNumber(const CurlHandle& request, HeaderKind kind) {
+  return TextToInt(QueryHeaderText(request, kind).value_or(u""));
+}
+
+}  // namespace tw

@@ -1,0 +1,68 @@
+#pragma once
+
+// Receives one request's answer from libcurl: accepts or refuses it once its headers are in,
+// streams the body into the part file, reports progress, and looks at the stop check and the
+// receive time-out between blocks and while the server keeps silent.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "CurlHandle.h"
+#include "DownloadOptions.h"
+#include "PartFile.h"
+
+namespace tw {
+
+class TransferSink {
+public:
+  // Why the sink ended the transfer early.
+  enum class Abort { None, Stopped, TimedOut, FailedInside, FileFailed, Refused, ResumeRefused };
+
+  // With a resume offset the request asked for the rest of the kept part file from there.
+  TransferSink(const CurlHandle& request, PartFile& file, const DownloadOptions& options,
+               std::uintmax_t resumeFrom);
+  TransferSink(const TransferSink&) = delete;
+  TransferSink& operator=(const TransferSink&) = delete;
+
+  // Points the request's callbacks at this sink; false when libcurl refuses one.
+  bool Attach();
+  Abort AbortReason() const { return abort_; }
+  // After the transfer ended normally: puts the file in place. 0, or the error code.
+  int Complete();
+  // After a failed transfer: keeps or removes the part file.
+  void Abandon(bool keepPartial);
+
+private:
+  using Clock = std::chrono::steady_clock;
+
+  static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* sink);
+  static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* sink);
+  static int OnTick(void* sink, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+  static int OnConnected(void* sink, char*, char*, int, int);
+
+  bool Header(std::string_view line);
+  // Whether a body with this status is the file asked for.
+  bool Accepts(int status) const;
+  std::size_t Write(const char* data, std::size_t size);
+  bool WriteBlock(const char* data, std::size_t size);
+  bool Tick();
+  bool Begin(int status);
+  bool ResumesWhereAsked() const;
+  bool ArrivedWhole() const;
+  void Report(DownloadPhase phase);
+  bool Fail(Abort reason);
+
+  const CurlHandle& request_;
+  PartFile& file_;
+  const DownloadOptions& options_;
+  const std::uintmax_t resumeFrom_;
+  Abort abort_ = Abort::None;
+  bool begun_ = false;
+  std::int64_t total_ = 0;
+  std::int64_t done_ = 0;
+  Clock::time_point lastByte_ = Clock::now();
+};
+
+}  // namespace tw
