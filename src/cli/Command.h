@@ -1,0 +1,28 @@
+#pragma once
+
+// One subcommand of tidewire-cli. Each lives in its own file: it declares its name, its help and
+// its arguments on the program's command line, and runs once they are parsed.
+
+namespace CLI {
+class App;
+}
+
+namespace tw {
+
+// Shared by every subcommand, so that a script can tell a mistyped command line from an operation
+// that failed.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+class Command {
+public:
+  virtual ~Command() = default;
+  // Adds the subcommand and its arguments to the program and returns the subcommand, by which the
+  // program knows whether the user chose it.
+  virtual CLI::App& Declare(CLI::App& program) = 0;
+  // Runs with the parsed arguments; the result is the exit code.
+  virtual int Run() = 0;
+};
+
+}  // namespace tw
