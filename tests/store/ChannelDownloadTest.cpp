@@ -1,0 +1,177 @@
+// Downloads into the data folder, against a server on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "AppOptions.h"
+#include "ChannelFiles.h"
+#include "FakeVolumes.h"
+#include "LocalHttpServer.h"
+#include "ScopedEnv.h"
+#include "StorageLayout.h"
+#include "TempDir.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kChannelId = 7;
+
+class ChannelDownloadTest : public testing::Test {
+protected:
+  ChannelDownloadTest() { channel.ID = kChannelId; }
+
+  static DownloadOptions QuickOptions() {
+    DownloadOptions options;
+    options.settings.connectTimeout = std::chrono::seconds(2);
+    options.settings.receiveTimeout = std::chrono::seconds(1);
+    return options;
+  }
+
+  fs::path Data(const std::string& name) const { return data / name; }
+
+  void Serve(const std::string& path, int status, const std::string& body) {
+    server.Routes().Get(
+        path, [this, status, body](const httplib::Request& request, httplib::Response& response) {
+          const std::lock_guard lock(mutex);
+          ++requests;
+          lastAuthorization = request.get_header_value("Authorization");
+          response.status = status;
+          response.set_content(body, "application/octet-stream");
+        });
+  }
+
+  int Requests() {
+    const std::lock_guard lock(mutex);
+    return requests;
+  }
+  std::string LastAuthorization() {
+    const std::lock_guard lock(mutex);
+    return lastAuthorization;
+  }
+
+  std::u16string Url(const std::string& path) const { return ToWide(server.Url(path)); }
+
+  FeedItem& AddItem(OptionalText enclosureUrl, int mediaKind) {
+    auto item = std::make_unique<FeedItem>();
+    item->enclosureUrl = std::move(enclosureUrl);
+    item->mediaKind = mediaKind;
+    FeedItem& added = *item;
+    channel.AppendItem(std::move(item));
+    return added;
+  }
+
+  test::ScopedEnv noProxy{"no_proxy", "*"};
+  test::FakeVolumes volumes;
+  AppOptions options;
+  StorageLayout layout{volumes, options};
+  const fs::path data = volumes.MainDocuments() / "TWChannelsData";
+  AlwaysOnDataConnection connection;
+  Channel channel;
+  std::mutex mutex;
+  int requests = 0;
+  std::string lastAuthorization;
+  // Last, so that it stops before anything its handlers use goes away.
+  test::LocalHttpServer server;
+};
+
+TEST_F(ChannelDownloadTest, DownloadIntoTheDataFolderCreatesTheFolderAndKeepsTheOldFileOnFailure) {
+  Serve("/story", 200, "<html>story</html>");
+  Serve("/gone", 404, "not here");
+  server.Start();
+
+  const DownloadResult fetched = DownloadToDataFolder(Url("/story"), u"Channel7\\Story1.htm",
+                                                      QuickOptions(), layout, connection);
+  EXPECT_TRUE(fetched.success);
+  EXPECT_EQ(fetched.errorCode, 0);
+  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Story1.htm")), "<html>story</html>");
+
+  const DownloadResult missing = DownloadToDataFolder(Url("/gone"), u"Channel7/Story1.htm",
+                                                      QuickOptions(), layout, connection);
+  EXPECT_FALSE(missing.success);
+  EXPECT_EQ(missing.errorCode, 404);
+  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Story1.htm")), "<html>story</html>");
+}
+
+TEST_F(ChannelDownloadTest, ANameThatLeavesTheDataFolderFetchesNothing) {
+  Serve("/story", 200, "story");
+  server.Start();
+  for (const std::u16string name : {u"../outside.htm", u"/tmp/outside.htm", u"Channel7/", u""}) {
+    SCOPED_TRACE(ToNarrow(name));
+    const DownloadResult result =
+        DownloadToDataFolder(Url("/story"), name, QuickOptions(), layout, connection);
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.errorCode, kDownloadFailedInside);
+  }
+  EXPECT_EQ(Requests(), 0);
+  EXPECT_FALSE(fs::exists(volumes.MainDocuments() / "outside.htm"));
+}
+
+TEST_F(ChannelDownloadTest, TheStopCheckReachesTheTransfer) {
+  Serve("/story", 200, "story");
+  server.Start();
+  DownloadOptions stopped = QuickOptions();
+  stopped.stopRequested = [] { return true; };
+  const DownloadResult result =
+      DownloadToDataFolder(Url("/story"), u"Channel7/Story1.htm", stopped, layout, connection);
+  EXPECT_FALSE(result.success);
+  EXPECT_EQ(result.errorCode, kDownloadStopped);
+  EXPECT_FALSE(fs::exists(Data("Channel7/Story1.htm")));
+}
+
+TEST_F(ChannelDownloadTest, APodcastComesWithTheChannelsCredentials) {
+  Serve("/episode", 200, "sound");
+  server.Start();
+  channel.userName = u"reader";
+  channel.password = u"secret";
+  AddItem(u"http://example.com/first.mp3", 1);
+  FeedItem& second = AddItem(Url("/episode"), 1);
+
+  const DownloadResult result =
+      DownloadPodcast(channel, second, QuickOptions(), layout, connection);
+  EXPECT_TRUE(result.success);
+  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Podcast2.mp3")), "sound");
+  EXPECT_TRUE(PodcastExists(channel, second, layout));
+  EXPECT_EQ(LastAuthorization(), "Basic cmVhZGVyOnNlY3JldA==");
+}
+
+TEST_F(ChannelDownloadTest, ABrokenPodcastKeepsItsPartWhichIsNotThePodcast) {
+  const std::string body(30000, 'a');
+  server.Routes().Get("/episode", [body](const httplib::Request&, httplib::Response& response) {
+    response.set_content_provider(body.size(), "audio/mpeg",
+                                  [body](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                    sink.write(body.data(), 12000);
+                                    return false;
+                                  });
+  });
+  server.Start();
+  FeedItem& item = AddItem(Url("/episode"), 2);
+
+  EXPECT_FALSE(DownloadPodcast(channel, item, QuickOptions(), layout, connection).success);
+  EXPECT_EQ(fs::file_size(Data("Channel7/Podcast1.mpg.part")), 12000u);
+  EXPECT_FALSE(PodcastExists(channel, item, layout));
+}
+
+TEST_F(ChannelDownloadTest, AnItemWithoutAPodcastFetchesNothing) {
+  Serve("/episode", 200, "sound");
+  server.Start();
+  FeedItem& empty = AddItem(u"", 1);
+  FeedItem stranger;
+  stranger.enclosureUrl = Url("/episode");
+
+  for (const FeedItem* item : {&empty, &stranger}) {
+    const DownloadResult result =
+        DownloadPodcast(channel, *item, QuickOptions(), layout, connection);
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.errorCode, kDownloadFailedInside);
+  }
+  EXPECT_EQ(Requests(), 0);
+}
+
+}  // namespace
+}  // namespace tw
