@@ -50,6 +50,9 @@ Category* ChannelStore::FilteredCategory() const {
 std::int32_t ChannelStore::TakeNextID() {
   // A value below 1 can only come from a damaged channels file; 0 and below are no IDs.
   if (nextID < 1) nextID = 1;
+  // An imported file's head can set nextID below IDs already in use; an ID names files, so one in
+  // use is never handed out again.
+  while (HasChannelWithId(categories, nextID)) ++nextID;
   return nextID++;
 }
 

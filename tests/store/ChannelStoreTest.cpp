@@ -42,6 +42,17 @@ TEST(ChannelStore, TakeNextIdNeverHandsOutZero) {
   EXPECT_EQ(store.TakeNextID(), 1);
 }
 
+TEST(ChannelStore, TakeNextIdSkipsIdsInUseWhenNextIdLagsBehind) {
+  ChannelStore store;
+  Category& category = AddCategory(store.categories, u"News");
+  category.AppendChannel(MakeChannel(u"http://a", 3));
+  category.AppendChannel(MakeChannel(u"http://b", 4));
+  // An imported head can carry a nextID below the IDs the store already gave out.
+  store.nextID = 3;
+  EXPECT_EQ(store.TakeNextID(), 5);
+  EXPECT_EQ(store.nextID, 6);
+}
+
 TEST(ChannelStore, FirstChannelsOfAFreshStoreGoToANewDefaultCategory) {
   ChannelStore store;
   EXPECT_TRUE(store.AddChannelByUrl(u"http://a", u"A"));
