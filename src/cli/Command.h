@@ -14,6 +14,9 @@ namespace tw {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
+// The channels file exists but does not read: the command stops before it changes anything, and,
+// as with a wrong command line, a person has to look before a script goes on.
+inline constexpr int kExitStoreUnreadable = 2;
 
 class Command {
 public:

@@ -18,7 +18,8 @@ constexpr const char* kProgramHelp =
 constexpr const char* kProgramFooter =
     "'tidewire-cli SUBCOMMAND --help' describes one subcommand, its arguments and its output;\n"
     "'tidewire-cli --help-all' describes them all.\n"
-    "Exit codes: 0 success, 1 the operation failed, 2 the command line is wrong.";
+    "Exit codes: 0 success, 1 the operation failed, 2 the command line is wrong or the channels\n"
+    "file does not read.";
 
 // "--help-all" shows each subcommand as its own "--help" does, footer included: the footer is
 // where a subcommand describes its output.
@@ -45,13 +46,18 @@ int RunGuarded(Command& command) {
 
 }  // namespace
 
-int RunCommandLine(int argc, const char* const* argv, std::span<Command* const> commands) {
+int RunCommandLine(int argc, const char* const* argv, std::span<GlobalOption* const> options,
+                   std::span<Command* const> commands) {
   CLI::App program{kProgramHelp, "tidewire-cli"};
   program.footer(kProgramFooter);
   // Set before any subcommand is added, since each takes the formatter of its parent.
   program.formatter(std::make_shared<FullSubcommandHelp>());
   program.set_help_all_flag("--help-all", "Print the help of every subcommand and exit");
   program.require_subcommand(1);
+  // Lets the options of the program follow the subcommand's name too ("list --data-dir DIR");
+  // each subcommand takes the setting from its parent when it is added.
+  program.fallthrough();
+  for (GlobalOption* option : options) option->Declare(program);
 
   std::vector<std::pair<const CLI::App*, Command*>> declared;
   for (Command* command : commands) declared.emplace_back(&command->Declare(program), command);

@@ -37,6 +37,11 @@ fs::path Join(const fs::path& folder, std::u16string_view relativeName) {
 StorageLayout::StorageLayout(const Volumes& volumes, const AppOptions& options)
     : volumes_(volumes), options_(options) {}
 
+void StorageLayout::UseDataFolder(fs::path folder) {
+  const std::lock_guard lock(mutex_);
+  chosenDataFolder_ = std::move(folder);
+}
+
 std::optional<fs::path> StorageLayout::DocumentsFolderOf(std::u16string_view volume) const {
   return volumes_.DocumentsFolderOf(volume);
 }
@@ -48,6 +53,11 @@ std::optional<fs::path> StorageLayout::DataFolderOf(std::u16string_view volume) 
 }
 
 std::optional<fs::path> StorageLayout::DataFolderLocked() {
+  if (chosenDataFolder_) {
+    // Joining a name to an empty folder would put the file at the root of the file system.
+    if (chosenDataFolder_->empty()) return std::nullopt;
+    return chosenDataFolder_;
+  }
   if (lookedUpVolume_ == options_.StorageVolume) return dataFolder_;
   lookedUpVolume_ = options_.StorageVolume;
   dataFolder_ = DataFolderOf(options_.StorageVolume);

@@ -8,6 +8,9 @@
 // is kept until `StorageVolume` changes or `ForgetDataFolder` is called, so that one session never
 // splits its files between two volumes. Safe to call from worker threads, as long as
 // `StorageVolume` itself changes only while no worker runs.
+//
+// A tool that is told which data folder to work on names it with `UseDataFolder`; the volumes and
+// the option then play no part in where the data folder is.
 
 #include <filesystem>
 #include <mutex>
@@ -26,6 +29,10 @@ public:
   StorageLayout(const Volumes& volumes, const AppOptions& options);
   StorageLayout(const StorageLayout&) = delete;
   StorageLayout& operator=(const StorageLayout&) = delete;
+
+  // The data folder from now on, for as long as the layout lives, whatever `StorageVolume` says;
+  // an empty path leaves no data folder at all.
+  void UseDataFolder(std::filesystem::path folder);
 
   // None when the volume is not present.
   std::optional<std::filesystem::path> DocumentsFolderOf(std::u16string_view volume) const;
@@ -57,6 +64,7 @@ private:
   const Volumes& volumes_;
   const AppOptions& options_;
   std::mutex mutex_;
+  std::optional<std::filesystem::path> chosenDataFolder_;
   // The volume the data folder was looked up for, and the result.
   OptionalText lookedUpVolume_;
   std::optional<std::filesystem::path> dataFolder_;

@@ -27,6 +27,13 @@ const UsageCase kUsageErrors[] = {
     {"IdZero", {"dump-feed", kFeed, "--id", "0"}},
     {"IdNegative", {"dump-feed", kFeed, "--id", "-3"}},
     {"IdBeyond32Bits", {"dump-feed", kFeed, "--id", "4294967297"}},
+    {"ImportWithoutFile", {"import"}},
+    {"ImportWithTwoFiles", {"import", kFeed, kFeed}},
+    {"ListWithAnArgument", {"list", "all"}},
+    {"TwoSubcommands", {"list", "import", kFeed}},
+    {"DataDirWithoutFolder", {"list", "--data-dir"}},
+    {"DataDirEmpty", {"--data-dir", "", "list"}},
+    {"DataDirTwice", {"--data-dir", "/tmp", "list", "--data-dir", "/tmp"}},
 };
 
 void PrintTo(const UsageCase& usageCase, std::ostream* out) { *out << usageCase.name; }
@@ -50,9 +57,12 @@ TEST(HelpTest, DescribesEverySubcommandAndSucceeds) {
     std::vector<std::string> arguments;
     std::vector<std::string> mentions;
   } kHelps[] = {
-      {{"--help"}, {"dump-feed", "--help-all"}},
-      {{"--help-all"}, {"dump-feed", "FILE", "--id", "newItemCount"}},
+      {{"--help"}, {"dump-feed", "import", "list", "--data-dir", "--help-all"}},
+      {{"--help-all"},
+       {"dump-feed", "FILE", "--id", "newItemCount", "Added N channels", "errorText"}},
       {{"dump-feed", "--help"}, {"FILE", "--id", "newItemCount", "null"}},
+      {{"import", "--help"}, {"FILE", "Added N channels", "--data-dir"}},
+      {{"list", "--help"}, {"xmlUrl", "errorText", "tabs", "--data-dir"}},
   };
   for (const auto& help : kHelps) {
     const CliRun run = RunCli(help.arguments);

@@ -102,6 +102,30 @@ TEST_F(StorageLayoutTest, ACardInsertedLaterIsUsedOnceTheStoreClosed) {
   EXPECT_EQ(layout.DataFolder(), CardData(u"Late Card"));
 }
 
+// A tool told where to work must stay there: neither the option, nor a missing card, nor closing
+// the store may move it back to a volume's data folder.
+TEST_F(StorageLayoutTest, AChosenDataFolderWinsOverTheStorageVolume) {
+  const test::TempDir chosen;
+  options.StorageVolume = u"\\Gone";
+  layout.UseDataFolder(chosen.Path());
+  EXPECT_EQ(layout.DataFolder(), chosen.Path());
+  EXPECT_EQ(layout.ChannelsFilePath(), chosen / "TWChannels.opml");
+  EXPECT_EQ(layout.DataPath(u"Channel12\\Story3.htm"), chosen / "Channel12/Story3.htm");
+  EXPECT_EQ(layout.TakeFallbackNotice(), std::nullopt);
+  layout.ForgetDataFolder();
+  options.StorageVolume = u"\\Storage Card";
+  EXPECT_EQ(layout.DataFolder(), chosen.Path());
+  // The volumes themselves are still there to be asked about.
+  EXPECT_EQ(layout.DataFolderOf(u"\\Storage Card"), CardData(u"Storage Card"));
+}
+
+TEST_F(StorageLayoutTest, AnEmptyChosenDataFolderIsNoDataFolder) {
+  layout.UseDataFolder(fs::path());
+  EXPECT_EQ(layout.DataFolder(), std::nullopt);
+  EXPECT_EQ(layout.ChannelsFilePath(), fs::path());
+  EXPECT_FALSE(layout.ChannelsFileExists());
+}
+
 TEST(StorageLayout, NoDataFolderWithoutAnyDocumentsFolder) {
   struct NoVolumes : Volumes {
     std::vector<std::u16string> CardNames() const override { return {}; }

@@ -1,0 +1,124 @@
+#include "ImportCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "Category.h"
+#include "ChannelStore.h"
+#include "ChannelsFile.h"
+#include "ConsoleOutput.h"
+#include "FileServices.h"
+#include "StoreSession.h"
+#include "TimeStamp.h"
+#include "UpdateInterval.h"
+#include "XmlDocument.h"
+
+namespace tw {
+
+namespace {
+
+constexpr const char* kHelp = "Subscribe to the channels of an OPML file";
+constexpr const char* kFooter =
+    "Reads FILE as the add-channel wizard reads an OPML file and adds every channel whose\n"
+    "address the store does not have yet (letter case ignored), under a category of the same\n"
+    "name; folders below a category count as that category, channels outside any as \"Default\".\n"
+    "Settings that the file carries in its head (as a channels file of this program does) are\n"
+    "taken over.\n"
+    "Prints \"Added N channels\" on standard output.\n"
+    "--data-dir DIR, before or after the subcommand, names the data folder to change.\n"
+    "Exit codes: 0 the file was imported (also when it added nothing), 1 the file could not be\n"
+    "read or is no OPML, or the channels file could not be written (the store is left as it was),\n"
+    "2 the command line is wrong or the channels file does not read.";
+
+// The head settings that an imported file may bring. The store is saved when they changed, even
+// when no channel was added, as the reader would keep them until it ends.
+struct HeadSettings {
+  std::int32_t CategoryFilter;
+  std::int32_t nextID;
+  bool NewChannelsOnly;
+  std::int32_t SortKind;
+  std::int32_t SortAscending;
+  bool NewHeadlinesOnly;
+  bool autoUpdate;
+  std::int32_t updateValue;
+  UpdateUnit updateUnit;
+  TimeStamp updateDate;
+
+  friend bool operator==(const HeadSettings&, const HeadSettings&) = default;
+};
+
+HeadSettings HeadSettingsOf(const ChannelStore& store) {
+  return {store.CategoryFilter, store.nextID,           store.NewChannelsOnly, store.SortKind,
+          store.SortAscending,  store.NewHeadlinesOnly, store.autoUpdate,      store.updateValue,
+          store.updateUnit,     store.updateDate};
+}
+
+std::size_t ChannelCount(const ChannelStore& store) {
+  std::size_t count = 0;
+  for (const auto& category : store.categories) count += category->ChannelCount();
+  return count;
+}
+
+// As the wizard reads a chosen file: the whole file decoded as UTF-8 whatever its declaration
+// says, into a list of its own; only the head settings reach the store.
+bool ReadOpmlFile(const std::string& file, CategoryList& parsed, StoreSession& session) {
+  const OptionalText text = ReadTextFile(file);
+  if (!text) {
+    PrintError("cannot read '" + file + "'");
+    return false;
+  }
+  ChannelStore& store = session.Store();
+  // A file's "nextID" below the IDs the store has given out would hand those IDs out again, and
+  // IDs name files that two channels must never share.
+  const std::int32_t firstUnusedId = store.nextID;
+  XmlDocument document;
+  const bool read =
+      document.LoadText(*text) && ReadChannelsFile(document, parsed, store, session.Passwords());
+  store.nextID = std::max(store.nextID, firstUnusedId);
+  if (!read) PrintError("'" + file + "' is not an OPML file");
+  return read;
+}
+
+// What the wizard's tree offers: every channel whose address is not subscribed in any category.
+CategoryList Unsubscribed(const CategoryList& parsed, const ChannelStore& store) {
+  CategoryList offered;
+  for (const auto& category : parsed) {
+    Category& kept = *offered.emplace_back(std::make_unique<Category>(category->Name()));
+    for (const auto& channel : category->Channels()) {
+      if (!store.IsUrlSubscribed(channel->xmlUrl)) kept.AppendChannel(channel);
+    }
+  }
+  return offered;
+}
+
+}  // namespace
+
+CLI::App& ImportCommand::Declare(CLI::App& program) {
+  CLI::App* command = program.add_subcommand("import", kHelp);
+  command->footer(kFooter);
+  command->add_option("FILE", file_, "The OPML file, such as another reader's export")->required();
+  return *command;
+}
+
+int ImportCommand::Run() {
+  StoreSession session(dataFolder_.Folder());
+  if (!session.Open()) return kExitStoreUnreadable;
+  ChannelStore& store = session.Store();
+  const HeadSettings settingsBefore = HeadSettingsOf(store);
+  const std::size_t channelsBefore = ChannelCount(store);
+
+  CategoryList parsed;
+  if (!ReadOpmlFile(file_, parsed, session)) return kExitFailure;
+  store.MergeCategories(Unsubscribed(parsed, store));
+
+  const std::size_t added = ChannelCount(store) - channelsBefore;
+  if ((added > 0 || HeadSettingsOf(store) != settingsBefore) && !session.Save()) {
+    return kExitFailure;
+  }
+  return PrintOut("Added " + std::to_string(added) + " channels\n") ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace tw

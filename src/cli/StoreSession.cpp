@@ -1,0 +1,47 @@
+#include "StoreSession.h"
+
+#include <string>
+
+#include "ConsoleOutput.h"
+#include "Options.h"
+#include "StorePersistence.h"
+#include "Text.h"
+
+namespace tw {
+
+namespace {
+
+// The reader keeps the key that seals passwords beside its options; an unknown home leaves no key.
+std::filesystem::path KeyFolder() {
+  const auto optionsFile = OptionsFilePath();
+  return optionsFile ? optionsFile->parent_path() : std::filesystem::path();
+}
+
+}  // namespace
+
+StoreSession::StoreSession(const std::optional<std::filesystem::path>& dataFolder)
+    : layout_(volumes_, store_.Options()), passwords_(KeyFolder()) {
+  ReadOptions(store_.Options(), volumes_);
+  if (dataFolder) layout_.UseDataFolder(*dataFolder);
+}
+
+bool StoreSession::Open() {
+  // A card that is gone sends the data to main memory; a script should hear of it.
+  if (const OptionalText notice = layout_.TakeFallbackNotice()) PrintError(ToNarrow(*notice));
+  const ChannelsFileOpening opening = OpenChannelsFile(store_, layout_, passwords_);
+  if (opening.existed && !opening.read) {
+    PrintError(ToNarrow(OpenFailureMessage(opening)));
+    return false;
+  }
+  return true;
+}
+
+bool StoreSession::Save() {
+  if (SaveAll(store_, layout_, passwords_)) return true;
+  const std::filesystem::path path = layout_.ChannelsFilePath();
+  PrintError(path.empty() ? std::string("there is no data folder to write the channels file in")
+                          : "cannot write the channels file '" + path.string() + "'");
+  return false;
+}
+
+}  // namespace tw
