@@ -1,0 +1,53 @@
+#pragma once
+
+// The objects that live as long as the program, built in this order and destroyed in the same
+// order: the channel store (with the services it is opened and saved with), then the welcome,
+// category, headlines, item and story screens. The screens' windows are shown inside the main
+// window, which hands them back before it goes.
+
+#include <memory>
+
+namespace tw {
+
+class CategoryScreen;
+class ChannelStore;
+class HeadlinesScreen;
+class ItemScreen;
+class PasswordProtector;
+class StorageLayout;
+class StoryScreen;
+class Volumes;
+class WelcomeScreen;
+
+class AppObjects {
+public:
+  // Without volumes, the system's.
+  explicit AppObjects(std::unique_ptr<Volumes> volumes = nullptr);
+  ~AppObjects();
+  AppObjects(const AppObjects&) = delete;
+  AppObjects& operator=(const AppObjects&) = delete;
+
+  ChannelStore& Store() { return *store_; }
+  const Volumes& StorageVolumes() const { return *volumes_; }
+  StorageLayout& Layout() { return *layout_; }
+  PasswordProtector& Passwords() { return *passwords_; }
+
+  WelcomeScreen& Welcome() { return *welcome_; }
+  CategoryScreen& Category() { return *category_; }
+  HeadlinesScreen& Headlines() { return *headlines_; }
+  ItemScreen& Item() { return *item_; }
+  StoryScreen& Story() { return *story_; }
+
+private:
+  std::unique_ptr<Volumes> volumes_;
+  std::unique_ptr<ChannelStore> store_;
+  std::unique_ptr<StorageLayout> layout_;
+  std::unique_ptr<PasswordProtector> passwords_;
+  std::unique_ptr<WelcomeScreen> welcome_;
+  std::unique_ptr<CategoryScreen> category_;
+  std::unique_ptr<HeadlinesScreen> headlines_;
+  std::unique_ptr<ItemScreen> item_;
+  std::unique_ptr<StoryScreen> story_;
+};
+
+}  // namespace tw

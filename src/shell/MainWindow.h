@@ -1,0 +1,114 @@
+#pragma once
+
+// The program's one top-level window. It shows one screen at a time above the soft-key bar,
+// receives every command (soft keys, the Menu popup, accelerators) and routes it by the current
+// screen. On its way out it closes the store, which saves it.
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "CommandDispatcher.h"
+#include "HelpDialog.h"
+#include "MenuLibrary.h"
+#include "Platform.h"
+#include "ScreenId.h"
+#include "SoftKeyMenu.h"
+
+namespace tw {
+
+class AppObjects;
+class MessageBoxes;
+class SoftKeyBar;
+class UrlOpener;
+
+class MainWindow : public QWidget {
+  Q_OBJECT
+
+public:
+  // Builds the soft keys, takes in the screens and shows the first one: the category screen when
+  // the channels file exists (opening the store), else the welcome screen.
+  MainWindow(AppObjects& objects, const Platform& platform, MessageBoxes& messages,
+             UrlOpener& links);
+  ~MainWindow() override;
+
+  ScreenId CurrentScreen() const { return current_; }
+  // Nothing when the screen is shown already.
+  void ShowScreen(ScreenId screen);
+  // As if chosen on a soft key or in the Menu popup; false when the current screen ignores it.
+  bool RunCommand(int command);
+
+  // Minimises the window and drops the soft keys until the window is activated again.
+  void HideApp();
+  bool IsHidden() const { return hidden_; }
+  // Another start of the program asked for this window.
+  void ComeForward();
+  void ShowHelp();
+
+  // Where the current screen is shown: the window above the soft-key bar.
+  QRect ClientRect() const;
+  // None while the window is hidden.
+  SoftKeyBar* SoftKeys() const { return softKeys_; }
+  const SoftKeyIds& SoftKeyCommands() const { return softKeyIds_; }
+  QWidget* ScreenWindow(ScreenId screen) const;
+  HelpDialog* Help() const { return help_; }
+
+  // Every 30 seconds, on devices that are not Smartphones.
+  void SetAutoUpdateHandler(std::function<void()> handler) { autoUpdate_ = std::move(handler); }
+  bool AutoUpdateTimerActive() const { return autoUpdateTimer_.isActive(); }
+
+  // The way out, run once whichever way the program ends: the timer stops, an open store is closed
+  // (and so saved), the soft keys go, and exitRequested(0) follows.
+  void ShutDown();
+
+signals:
+  void exitRequested(int code);
+
+protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  struct Screen {
+    ScreenId id;
+    int menu;
+    QWidget* window;
+  };
+
+  void AddCommands();
+  void CreateSoftKeys();
+  void TakeScreens();
+  void ShowFirstScreen();
+  void Layout();
+  const Screen* Find(ScreenId screen) const;
+  bool HandleKey(const QKeyEvent& key);
+
+  void Back();
+  void BackKey();
+  void CloseProgram();
+  void WelcomeContinue();
+  bool RunAddChannelWizard();
+  void ReturnFromHide();
+
+  AppObjects& objects_;
+  const Platform platform_;
+  MessageBoxes& messages_;
+  UrlOpener& links_;
+  MenuLibrary menus_;
+  CommandDispatcher commands_;
+  std::array<Screen, 5> screens_{};
+  ScreenId current_ = ScreenId::None;
+  SoftKeyBar* softKeys_ = nullptr;
+  SoftKeyIds softKeyIds_;
+  bool hidden_ = false;
+  bool shutDown_ = false;
+  QTimer autoUpdateTimer_;
+  std::function<void()> autoUpdate_;
+  QPointer<HelpDialog> help_;
+};
+
+}  // namespace tw

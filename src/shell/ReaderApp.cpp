@@ -1,0 +1,61 @@
+#include "ReaderApp.h"
+
+#include <QCoreApplication>
+
+#include "AppObjects.h"
+#include "ChannelStore.h"
+#include "DesktopUrlOpener.h"
+#include "MainWindow.h"
+#include "Options.h"
+#include "QtMessageBoxes.h"
+#include "SingleInstance.h"
+#include "TerminationSignals.h"
+#include "Volumes.h"
+
+namespace tw {
+
+ReaderApp::ReaderApp(ReaderSetup setup) : setup_(std::move(setup)) {
+  if (setup_.instanceName.isEmpty()) setup_.instanceName = SingleInstance::DefaultName();
+  if (!setup_.messages) setup_.messages = std::make_shared<QtMessageBoxes>();
+  if (!setup_.links) setup_.links = std::make_shared<DesktopUrlOpener>();
+  if (!setup_.exit) setup_.exit = [](int code) { QCoreApplication::exit(code); };
+}
+
+ReaderApp::~ReaderApp() { Finish(); }
+
+bool ReaderApp::Start() {
+  // First of all, so that a request to stop from now on waits in the pipe for the event loop
+  // instead of killing the program halfway through starting.
+  termination_ = std::make_unique<TerminationSignals>();
+  instance_ = std::make_unique<SingleInstance>(setup_.instanceName);
+  if (!instance_->Claim()) {
+    termination_.reset();
+    return false;
+  }
+
+  objects_ = std::make_unique<AppObjects>(setup_.makeVolumes ? setup_.makeVolumes() : nullptr);
+  AppOptions& options = objects_->Store().Options();
+  if (!ReadOptions(options, objects_->StorageVolumes())) WriteOptions(options);
+
+  window_ =
+      std::make_unique<MainWindow>(*objects_, setup_.platform, *setup_.messages, *setup_.links);
+  QObject::connect(window_.get(), &MainWindow::exitRequested, window_.get(), setup_.exit);
+  QObject::connect(instance_.get(), &SingleInstance::comeForwardRequested, window_.get(),
+                   &MainWindow::ComeForward);
+  QObject::connect(termination_.get(), &TerminationSignals::terminationRequested, window_.get(),
+                   &QWidget::close);
+  window_->show();
+  return true;
+}
+
+void ReaderApp::Finish() {
+  if (window_) window_->ShutDown();
+  window_.reset();
+  if (objects_) WriteOptions(objects_->Store().Options());
+  objects_.reset();
+  instance_.reset();
+  // Last: a request to stop that comes while the files are written must not cut the writing short.
+  termination_.reset();
+}
+
+}  // namespace tw

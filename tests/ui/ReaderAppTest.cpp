@@ -1,0 +1,207 @@
+// The reader from start to end: options on the first and later starts, the save on every way out,
+// and one copy per user.
+
+#include <unistd.h>
+
+#include <QAction>
+#include <QDir>
+#include <QListWidget>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "AppObjects.h"
+#include "ChannelStore.h"
+#include "CommandIds.h"
+#include "MainWindow.h"
+#include "Options.h"
+#include "ReaderApp.h"
+#include "ShellFakes.h"
+#include "SingleInstance.h"
+#include "SoftKeyBar.h"
+#include "TempDir.h"
+#include "UiTestMain.h"
+
+namespace tw {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QString FreshInstanceName() {
+  static int count = 0;
+  return QDir(qEnvironmentVariable("XDG_RUNTIME_DIR"))
+      .filePath(QStringLiteral("reader-test-%1").arg(++count));
+}
+
+std::string OptionsText() { return test::ReadFileBytes(*OptionsFilePath()); }
+
+// A reader over a data folder of its own, whose exit requests are recorded.
+struct Reader {
+  test::TempDir documents;
+  std::shared_ptr<test::RecordingMessageBoxes> messages =
+      std::make_shared<test::RecordingMessageBoxes>();
+  std::vector<int> exits;
+  ReaderApp app;
+
+  explicit Reader(const QString& instanceName = FreshInstanceName())
+      : app(ReaderSetup{kDesktopPlatform, instanceName,
+                        [this] { return std::make_unique<test::FolderVolumes>(documents.Path()); },
+                        messages, std::make_shared<test::RecordingUrlOpener>(),
+                        [this](int code) { exits.push_back(code); }}) {}
+
+  fs::path ChannelsPath() const { return documents / "TWChannelsData/TWChannels.opml"; }
+  void CopyChannelsFile() {
+    fs::create_directories(ChannelsPath().parent_path());
+    fs::copy_file(test::DataFile("shell/two_channels.opml"), ChannelsPath());
+  }
+  ChannelStore& Store() { return app.Objects()->Store(); }
+  MainWindow& Window() { return *app.Window(); }
+};
+
+QAction* PopupAction(const SoftKeyBar& bar, int command) {
+  for (QAction* action : bar.RightPopup()->actions()) {
+    if (action->data().toInt() == command) return action;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+class ReaderAppTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init() { fs::remove(*OptionsFilePath()); }
+
+  void theFirstStartWritesTheDefaultOptionsAtOnce() {
+    Reader reader;
+    QVERIFY(reader.app.Start());
+    QVERIFY(fs::exists(*OptionsFilePath()));
+    QVERIFY(reader.Store().Options() == AppOptions());
+    const std::string text = OptionsText();
+    QVERIFY(text.find("TextSize=2") != std::string::npos);
+    QVERIFY(text.find("FitToScreen=1") != std::string::npos);
+  }
+
+  void optionsAreReadAtStartAndWrittenAfterTheEnd() {
+    AppOptions kept;
+    kept.TextSize = 4;
+    kept.ClearType = 0;
+    QVERIFY(WriteOptions(kept));
+    Reader reader;
+    QVERIFY(reader.app.Start());
+    QCOMPARE(reader.Store().Options().TextSize, 4u);
+    QCOMPARE(reader.Store().Options().ClearType, 0u);
+
+    reader.Store().Options().FitToScreen = 0;
+    reader.app.Finish();
+    AppOptions read;
+    QVERIFY(ReadOptions(read, test::FolderVolumes(reader.documents.Path())));
+    QCOMPARE(read.FitToScreen, 0u);
+    QCOMPARE(read.TextSize, 4u);
+    QCOMPARE(read.ClearType, 0u);
+  }
+
+  void everyWayOutSavesTheStoreThenTheOptions_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("menu") << "menu";
+    QTest::newRow("ctrl+q") << "ctrl+q";
+    QTest::newRow("window close") << "close";
+    QTest::newRow("SIGTERM") << "sigterm";
+  }
+
+  void everyWayOutSavesTheStoreThenTheOptions() {
+    QFETCH(QString, way);
+    Reader reader;
+    reader.CopyChannelsFile();
+    QVERIFY(reader.app.Start());
+    QVERIFY(reader.Store().StoreOpen);
+    reader.Store().categories.front()->ChannelAt(0)->title = u"Renamed Harbour";
+    reader.Store().Options().TextSize = 3;
+
+    if (way == "menu") {
+      PopupAction(*reader.Window().SoftKeys(), kCommandQuit)->trigger();
+    } else if (way == "ctrl+q") {
+      QTest::keyClick(reader.Window().focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+    } else if (way == "close") {
+      reader.Window().close();
+    } else {
+      ::raise(SIGTERM);
+    }
+    QTRY_COMPARE(reader.exits, std::vector<int>{0});
+    QVERIFY(!reader.Window().isVisible());
+    QVERIFY(!reader.Store().StoreOpen);
+    QVERIFY(test::ReadFileBytes(reader.ChannelsPath()).find("Renamed Harbour") !=
+            std::string::npos);
+
+    reader.app.Finish();
+    QVERIFY(OptionsText().find("TextSize=3") != std::string::npos);
+    QCOMPARE(reader.exits, std::vector<int>{0});
+  }
+
+  void continueFromTheWelcomeScreenAndQuitWritesTheChannelsFile() {
+    Reader reader;
+    QVERIFY(reader.app.Start());
+    QCOMPARE(reader.Window().CurrentScreen(), ScreenId::Welcome);
+    reader.Window().RunCommand(kCommandContinue);
+    reader.Window().RunCommand(kCommandQuit);
+    QVERIFY(fs::exists(reader.ChannelsPath()));
+  }
+
+  void aSecondStartBringsTheFirstForwardAndEnds() {
+    const QString name = FreshInstanceName();
+    Reader first(name);
+    QVERIFY(first.app.Start());
+    first.Window().HideApp();
+
+    Reader second(name);
+    QVERIFY(!second.app.Start());
+    QCOMPARE(second.app.Window(), nullptr);
+    QCOMPARE(second.app.Objects(), nullptr);
+
+    QTRY_VERIFY(!first.Window().IsHidden());
+    QVERIFY(first.Window().SoftKeys());
+    QVERIFY(second.exits.empty());
+  }
+
+  void theSocketAsksTheRunningCopyAndIsFreedWhenItEnds() {
+    const QString name = FreshInstanceName();
+    auto running = std::make_unique<SingleInstance>(name);
+    QSignalSpy forward(running.get(), &SingleInstance::comeForwardRequested);
+    QVERIFY(running->Claim());
+
+    SingleInstance later(name);
+    QVERIFY(!later.Claim());
+    QTRY_COMPARE(forward.size(), 1);
+    QVERIFY(!SingleInstance(name).Claim());
+    QTRY_COMPARE(forward.size(), 2);
+
+    running.reset();
+    SingleInstance next(name);
+    QVERIFY(next.Claim());
+  }
+
+  void aSocketLeftBehindDoesNotStopTheNextStart() {
+    const QString name = FreshInstanceName();
+    test::WriteFileBytes(name.toStdString(), "");
+    SingleInstance instance(name);
+    QVERIFY(instance.Claim());
+    QVERIFY(!SingleInstance(name).Claim());
+  }
+
+  void theSocketIsNamedAfterTheUserInTheRuntimeFolder() {
+    QCOMPARE(SingleInstance::DefaultName(),
+             QDir(qEnvironmentVariable("XDG_RUNTIME_DIR"))
+                 .filePath(QStringLiteral("tidewire-%1").arg(::getuid())));
+  }
+};
+
+}  // namespace tw
+
+TW_QTEST_MAIN(tw::ReaderAppTest)
+#include "ReaderAppTest.moc"
