@@ -14,6 +14,7 @@
 #include "FileServices.h"
 #include "StorageNames.h"
 #include "StoredFeed.h"
+#include "UrlParts.h"
 
 namespace tw {
 
@@ -211,13 +212,23 @@ DownloadResult DownloadToDataFolder(std::u16string_view url, std::u16string_view
   return DownloadToFile(url, *file, options, connection);
 }
 
+std::optional<Credentials> CredentialsFor(const Channel& channel, std::u16string_view address) {
+  if (!channel.xmlUrl) return std::nullopt;
+  UrlParts feed;
+  UrlParts target;
+  SplitUrl(feed, *channel.xmlUrl);
+  SplitUrl(target, address);
+  if (!SameOrigin(feed, target)) return std::nullopt;
+  return Credentials{channel.userName.value_or(u""), channel.password.value_or(u"")};
+}
+
 DownloadResult DownloadPodcast(const Channel& channel, const FeedItem& item,
                                const DownloadOptions& options, StorageLayout& layout,
                                DataConnection& connection) {
   const OptionalText name = PodcastName(channel, item);
   if (!name) return {false, kDownloadFailedInside};
   DownloadOptions podcast = options;
-  podcast.credentials = Credentials{channel.userName.value_or(u""), channel.password.value_or(u"")};
+  podcast.credentials = CredentialsFor(channel, *item.enclosureUrl);
   podcast.keepPartialForResume = true;
   return DownloadToDataFolder(*item.enclosureUrl, *name, podcast, layout, connection);
 }

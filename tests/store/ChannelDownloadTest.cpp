@@ -124,9 +124,10 @@ TEST_F(ChannelDownloadTest, TheStopCheckReachesTheTransfer) {
   EXPECT_FALSE(fs::exists(Data("Channel7/Story1.htm")));
 }
 
-TEST_F(ChannelDownloadTest, APodcastComesWithTheChannelsCredentials) {
+TEST_F(ChannelDownloadTest, APodcastOnTheFeedsServerComesWithTheChannelsCredentials) {
   Serve("/episode", 200, "sound");
   server.Start();
+  channel.xmlUrl = Url("/feed.xml");
   channel.userName = u"reader";
   channel.password = u"secret";
   AddItem(u"http://example.com/first.mp3", 1);
@@ -138,6 +139,18 @@ TEST_F(ChannelDownloadTest, APodcastComesWithTheChannelsCredentials) {
   EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Podcast2.mp3")), "sound");
   EXPECT_TRUE(PodcastExists(channel, second, layout));
   EXPECT_EQ(LastAuthorization(), "Basic cmVhZGVyOnNlY3JldA==");
+}
+
+TEST_F(ChannelDownloadTest, APodcastOnAnotherServerNeverGetsTheChannelsCredentials) {
+  Serve("/episode", 200, "sound");
+  server.Start();
+  channel.xmlUrl = ToWide(server.Url("/feed.xml", "localhost"));
+  channel.userName = u"reader";
+  channel.password = u"secret";
+  FeedItem& item = AddItem(Url("/episode"), 1);
+
+  EXPECT_TRUE(DownloadPodcast(channel, item, QuickOptions(), layout, connection).success);
+  EXPECT_EQ(LastAuthorization(), "");
 }
 
 TEST_F(ChannelDownloadTest, ABrokenPodcastKeepsItsPartWhichIsNotThePodcast) {
