@@ -17,11 +17,9 @@ constexpr std::array<ItemChild, 7> kEntryChildren = {{
     // still has a date to show.
     {u"updated", ItemField::Date},
     {u"published", ItemField::FallbackDate},
-    // An entry may give only a summary. Content of type "xhtml" still reads as the text of its
-    // elements (empty when it begins with one) until XmlDocument can hand out a node's children
-    // as markup; then it is to be the markup inside its "div".
-    {u"content", ItemField::Description},
-    {u"summary", ItemField::FallbackDescription},
+    // An entry may give only a summary.
+    {u"content", ItemField::AtomDescription},
+    {u"summary", ItemField::AtomFallbackDescription},
     {u"enclosure", ItemField::Enclosure},
 }};
 

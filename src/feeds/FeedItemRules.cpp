@@ -60,6 +60,24 @@ void ReadEnclosure(const XmlDocument& document, XmlNode enclosure, FeedItem& ite
   }
 }
 
+// XHTML content is one "div" wrapped around the markup, there to carry the XHTML namespace; the
+// wrapper is no part of the content. Any prefix it is written with counts.
+bool IsDiv(std::u16string_view name) {
+  const std::size_t colon = name.find(u':');
+  return SameName(colon == std::u16string_view::npos ? name : name.substr(colon + 1), u"div");
+}
+
+OptionalText AtomText(const XmlDocument& document, XmlNode element) {
+  const OptionalText type =
+      document.FindAttribute(document.Attributes(element), u"type", kAttributeValueLimit);
+  if (!type || !SameText(std::u16string_view(*type), u"xhtml")) return document.NodeText(element);
+  XmlNode div;
+  ForEachChildElement(document, element, [&](XmlNode child) {
+    if (!div && IsDiv(document.NodeName(child))) div = child;
+  });
+  return document.InnerMarkup(div ? div : element);
+}
+
 void ReadChild(const XmlDocument& document, XmlNode child, ItemField field, FeedItem& item,
                Fallbacks& fallbacks) {
   switch (field) {
@@ -85,6 +103,13 @@ void ReadChild(const XmlDocument& document, XmlNode child, ItemField field, Feed
       break;
     case ItemField::FallbackDescription:
       fallbacks.description = document.NodeText(child);
+      break;
+    case ItemField::AtomDescription:
+      fallbacks.described = true;
+      item.description = AtomText(document, child);
+      break;
+    case ItemField::AtomFallbackDescription:
+      fallbacks.description = AtomText(document, child);
       break;
     case ItemField::Enclosure:
       ReadEnclosure(document, child, item);

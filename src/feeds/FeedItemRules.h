@@ -28,6 +28,10 @@ enum class ItemField {
   // Likewise for the description.
   Description,
   FallbackDescription,
+  // The same two for an Atom text construct: content of type "xhtml" gives the markup inside its
+  // "div", any other type the element's text.
+  AtomDescription,
+  AtomFallbackDescription,
   Enclosure,
 };
 

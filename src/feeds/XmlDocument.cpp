@@ -7,15 +7,14 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <system_error>
 #include <utility>
 
 #include "AtomicFile.h"
+#include "XmlWalk.h"
 
 namespace tw {
 
@@ -49,9 +48,13 @@ struct FreeNode {
 struct FreeMemory {
   void operator()(xmlChar* memory) const { xmlFree(memory); }
 };
+struct FreeBuffer {
+  void operator()(xmlBuffer* buffer) const { xmlBufferFree(buffer); }
+};
 using DocumentPtr = std::unique_ptr<xmlDoc, FreeDocument>;
 using NodePtr = std::unique_ptr<xmlNode, FreeNode>;
 using MemoryPtr = std::unique_ptr<xmlChar, FreeMemory>;
+using BufferPtr = std::unique_ptr<xmlBuffer, FreeBuffer>;
 
 // No network, no external entities or DTDs, no entity substitution into the tree and libxml2's
 // size limits kept: a feed is input from anyone. White space is kept as the feed wrote it.
@@ -130,33 +133,42 @@ std::size_t BytesFor(std::size_t limit) {
 
 // ---- The declaration and the look of a file ----
 
-constexpr std::u16string_view kDeclarationStart = u"<?xml ";
-constexpr std::u16string_view kDeclarationEnd = u"?>";
+// The words looked for are ASCII, so they read the same in a text of any code-unit width.
+template <typename Char>
+std::size_t FindWord(std::basic_string_view<Char> text, std::string_view word,
+                     std::size_t from = 0) {
+  const std::basic_string<Char> units(word.begin(), word.end());
+  return text.find(units, from);
+}
 
 struct DeclarationSpan {
-  std::size_t start = std::u16string_view::npos;
-  std::size_t end = std::u16string_view::npos;  // just past "?>"; npos when never closed
+  std::size_t start = std::string_view::npos;
+  std::size_t end = std::string_view::npos;  // just past "?>"; npos when never closed
 };
 
-DeclarationSpan FindDeclaration(std::u16string_view text) {
+template <typename Char>
+DeclarationSpan FindDeclaration(std::basic_string_view<Char> text) {
+  constexpr std::string_view kStart = "<?xml ";
+  constexpr std::string_view kEnd = "?>";
   DeclarationSpan span;
-  span.start = text.find(kDeclarationStart);
-  if (span.start == std::u16string_view::npos) return span;
-  const std::size_t close = text.find(kDeclarationEnd, span.start + kDeclarationStart.size());
-  if (close != std::u16string_view::npos) span.end = close + kDeclarationEnd.size();
+  span.start = FindWord(text, kStart);
+  if (span.start == std::string_view::npos) return span;
+  const std::size_t close = FindWord(text, kEnd, span.start + kStart.size());
+  if (close != std::string_view::npos) span.end = close + kEnd.size();
   return span;
 }
 
 // The test is loose on purpose: an error page that mentions "rss" passes and is left to the
 // parser and to the readers' check of the root element.
-bool LooksLikeXml(std::u16string_view text) {
+template <typename Char>
+bool LooksLikeXml(std::basic_string_view<Char> text) {
   const DeclarationSpan declaration = FindDeclaration(text);
-  if (declaration.start != std::u16string_view::npos) {
-    return declaration.end != std::u16string_view::npos;
+  if (declaration.start != std::string_view::npos) {
+    return declaration.end != std::string_view::npos;
   }
-  constexpr std::array<std::u16string_view, 4> kRootWords = {u"rdf:RDF", u"rss", u"feed", u"opml"};
-  for (std::u16string_view word : kRootWords) {
-    if (text.find(word) != std::u16string_view::npos) return true;
+  constexpr std::array<std::string_view, 4> kRootWords = {"rdf:RDF", "rss", "feed", "opml"};
+  for (std::string_view word : kRootWords) {
+    if (FindWord(text, word) != std::string_view::npos) return true;
   }
   return false;
 }
@@ -179,26 +191,103 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
 }
 
 // A UTF-16 file read as 8-bit text would hide its declaration behind zero bytes, so it is
-// looked at in its own code units; every other file is ASCII-compatible.
-std::u16string TextForPreCheck(std::string_view bytes) {
-  const std::optional<bool> bigEndian = Utf16IsBigEndian(bytes);
-  return bigEndian ? DecodeUtf16(bytes, *bigEndian) : ToWide(bytes);
+// looked at in its own code units. Every other file is searched as bytes: an ASCII byte is the
+// same character whatever the encoding around it, and no other byte can be part of a word.
+template <typename Check>
+bool InCodeUnits(std::string_view bytes, Check check) {
+  if (const std::optional<bool> bigEndian = Utf16IsBigEndian(bytes)) {
+    const std::u16string text = DecodeUtf16(bytes, *bigEndian);
+    return check(std::u16string_view(text));
+  }
+  return check(bytes);
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return bytes;
+// A file is read from its start as far as the pre-check needs, and the parser takes what was read
+// and then the rest of the file as it goes: a large feed is never held whole beside its tree.
+class FeedFile {
+public:
+  explicit FeedFile(const std::filesystem::path& path)
+      : in_(path, std::ios::binary | std::ios::ate) {
+    if (!in_) return;
+    sizeOnDisk_ = static_cast<std::size_t>(std::max<std::streamoff>(in_.tellg(), 0));
+    in_.seekg(0);
+  }
+
+  bool IsOpen() const { return in_.is_open(); }
+  std::string_view Head() const { return head_; }
+
+  // Reads on until the head holds `size` bytes or the file ends; false on a read error.
+  bool ReadHead(std::size_t size) {
+    const std::size_t start = head_.size();
+    if (size <= start) return !in_.bad();
+    head_.resize(size);
+    in_.read(head_.data() + start, static_cast<std::streamsize>(size - start));
+    head_.resize(start + static_cast<std::size_t>(in_.gcount()));
+    return !in_.bad();
+  }
+
+  // Reads the whole file by its size in one go, and on if it grew meanwhile.
+  bool ReadAll() {
+    if (!ReadHead(sizeOnDisk_)) return false;
+    while (in_) {
+      if (!ReadHead(head_.size() + kGrowth)) return false;
+    }
+    return true;
+  }
+
+  // The parser's read callback: the head first, then the rest of the file.
+  static int Read(void* context, char* buffer, int length) {
+    auto& file = *static_cast<FeedFile*>(context);
+    const auto wanted = static_cast<std::size_t>(std::max(length, 0));
+    if (file.handedOver_ < file.head_.size()) {
+      const std::size_t count = std::min(wanted, file.head_.size() - file.handedOver_);
+      std::copy_n(file.head_.data() + file.handedOver_, count, buffer);
+      file.handedOver_ += count;
+      return static_cast<int>(count);
+    }
+    if (!file.in_) return file.in_.bad() ? -1 : 0;
+    file.in_.read(buffer, static_cast<std::streamsize>(wanted));
+    return file.in_.bad() ? -1 : static_cast<int>(file.in_.gcount());
+  }
+
+private:
+  static constexpr std::size_t kGrowth = 64 * 1024;
+
+  std::ifstream in_;
+  std::size_t sizeOnDisk_ = 0;
+  std::string head_;
+  std::size_t handedOver_ = 0;
+};
+
+// Feeds declare themselves in their first line, so this much nearly always settles the pre-check.
+constexpr std::size_t kPreCheckHead = 64 * 1024;
+
+// The test is loose on purpose (see LooksLikeXml). Only a declaration closed within the head
+// settles it early; without one, a "<?xml " further on could still fail the file, so then the
+// whole file is looked at.
+bool PassesPreCheck(FeedFile& file) {
+  if (!file.IsOpen() || !file.ReadHead(kPreCheckHead)) return false;
+  const auto declarationClosed = [](auto text) {
+    return FindDeclaration(text).end != std::string_view::npos;
+  };
+  if (InCodeUnits(file.Head(), declarationClosed)) return true;
+  return file.ReadAll() && InCodeUnits(file.Head(), [](auto text) { return LooksLikeXml(text); });
+}
+
+// Decoded text is handed over piece by piece like a file: given a memory buffer, libxml2 would
+// first copy all of it.
+int ReadFromMemory(void* context, char* buffer, int length) {
+  auto& rest = *static_cast<std::string_view*>(context);
+  const std::size_t count = std::min(rest.size(), static_cast<std::size_t>(std::max(length, 0)));
+  std::copy_n(rest.data(), count, buffer);
+  rest.remove_prefix(count);
+  return static_cast<int>(count);
 }
 
 // `encoding` overrides the document's declaration; null follows it.
-DocumentPtr Parse(std::string_view bytes, const char* encoding) {
-  if (bytes.empty() || bytes.size() > INT_MAX) return nullptr;
+DocumentPtr Parse(xmlInputReadCallback read, void* source, const char* encoding) {
   QuietErrors quiet;
-  return DocumentPtr(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, encoding,
-                                   kParseOptions));
+  return DocumentPtr(xmlReadIO(read, nullptr, source, nullptr, encoding, kParseOptions));
 }
 
 // ---- Reading the tree ----
@@ -219,20 +308,26 @@ std::string QualifiedName(const xmlNs* ns, const xmlChar* name) {
   return qualified;
 }
 
-std::string DomName(const xmlNode* node) {
+// The name as written, prefix included. Most names have no prefix and are converted where they
+// stand.
+std::u16string WideQualifiedName(const xmlNs* ns, const xmlChar* name, std::size_t limit) {
+  return ns && ns->prefix ? WideCut(QualifiedName(ns, name), limit) : WideCut(View(name), limit);
+}
+
+std::u16string DomName(const xmlNode* node, std::size_t limit) {
   switch (node->type) {
     case XML_ELEMENT_NODE:
-      return QualifiedName(node->ns, node->name);
+      return WideQualifiedName(node->ns, node->name, limit);
     case XML_TEXT_NODE:
-      return "#text";
+      return WideCut("#text", limit);
     case XML_CDATA_SECTION_NODE:
-      return "#cdata-section";
+      return WideCut("#cdata-section", limit);
     case XML_COMMENT_NODE:
-      return "#comment";
+      return WideCut("#comment", limit);
     case XML_DOCUMENT_NODE:
-      return "#document";
+      return WideCut("#document", limit);
     default:  // processing instruction target, entity or document type name
-      return std::string(View(node->name));
+      return WideCut(View(node->name), limit);
   }
 }
 
@@ -311,11 +406,20 @@ std::string TextOf(const xmlNode* node, std::size_t byteLimit) {
   }
 }
 
+// Nearly every element a reader asks for holds one text or CDATA node and nothing else; its
+// content is taken as it stands instead of being gathered into a copy first.
+const xmlChar* SoleCharacterData(const xmlNode* node) {
+  const xmlNode* child = node->type == XML_ELEMENT_NODE ? node->children : nullptr;
+  if (!child || child->next) return nullptr;
+  const bool characterData = child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE;
+  return characterData ? child->content : nullptr;
+}
+
 const xmlAttr* FindAttributeNode(const xmlNode* element, std::u16string_view name) {
   for (const xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
     const std::u16string attributeName =
-        ToWide(QualifiedName(attribute->ns, attribute->name), XmlDocument::kNameLimit + 1);
-    if (SameText(attributeName, name)) return attribute;
+        WideQualifiedName(attribute->ns, attribute->name, XmlDocument::kNameLimit);
+    if (SameName(attributeName, name)) return attribute;
   }
   return nullptr;
 }
@@ -375,10 +479,9 @@ bool XmlDocument::LoadFile(const std::filesystem::path& path) {
   return Guarded(false, [&] {
     content_.reset();
     if (path.empty()) return false;
-    // One read serves both the look at the bytes and the parse.
-    const std::optional<std::string> bytes = ReadWholeFile(path);
-    if (!bytes || !LooksLikeXml(TextForPreCheck(*bytes))) return false;
-    DocumentPtr document = Parse(*bytes, nullptr);
+    FeedFile file(path);
+    if (!PassesPreCheck(file)) return false;
+    DocumentPtr document = Parse(FeedFile::Read, &file, nullptr);
     if (!document) return false;
     std::optional<std::string> declared;
     if (document->encoding) declared = std::string(View(document->encoding));
@@ -391,8 +494,11 @@ bool XmlDocument::LoadText(std::u16string_view text) {
   return Guarded(false, [&] {
     content_.reset();
     const DeclarationSpan declaration = FindDeclaration(text);
-    if (declaration.end != std::u16string_view::npos) text.remove_prefix(declaration.end);
-    DocumentPtr document = Parse(ToNarrow(text), "UTF-8");
+    if (declaration.end != std::string_view::npos) text.remove_prefix(declaration.end);
+    const std::string narrow = ToNarrow(text);
+    if (narrow.empty()) return false;
+    std::string_view rest = narrow;
+    DocumentPtr document = Parse(ReadFromMemory, &rest, "UTF-8");
     if (!document) return false;
     content_.reset(new Content{std::move(document), std::nullopt, false});
     return true;
@@ -472,14 +578,36 @@ XmlNodeType XmlDocument::NodeType(XmlNode node) const {
 std::u16string XmlDocument::NodeName(XmlNode node, std::size_t limit) const {
   return Guarded(std::u16string(), [&] {
     const xmlNode* current = Raw(Owned(node));
-    return current ? WideCut(DomName(current), limit) : std::u16string();
+    return current ? DomName(current, limit) : std::u16string();
   });
 }
 
 std::u16string XmlDocument::NodeText(XmlNode node, std::size_t limit) const {
   return Guarded(std::u16string(), [&] {
     const xmlNode* current = Raw(Owned(node));
-    return current ? WideCut(TextOf(current, BytesFor(limit)), limit) : std::u16string();
+    if (!current) return std::u16string();
+    if (const xmlChar* text = SoleCharacterData(current)) return WideCut(View(text), limit);
+    return WideCut(TextOf(current, BytesFor(limit)), limit);
+  });
+}
+
+std::u16string XmlDocument::InnerMarkup(XmlNode node, std::size_t limit) const {
+  return Guarded(std::u16string(), [&] {
+    xmlNode* current = Raw(Owned(node));
+    if (!current || !MayHaveChildren(current)) return std::u16string();
+    const BufferPtr markup(xmlBufferCreate());
+    if (!markup) return std::u16string();
+    QuietErrors quiet;
+    // Entity references are written as references, never expanded, so the markup grows with the
+    // document's own bytes only; children past what the limit keeps are not written at all.
+    for (xmlNode* child = current->children;
+         child && static_cast<std::size_t>(xmlBufferLength(markup.get())) < BytesFor(limit);
+         child = child->next) {
+      if (xmlNodeDump(markup.get(), content_->document.get(), child, 0, 0) < 0) {
+        return std::u16string();
+      }
+    }
+    return WideCut(View(xmlBufferContent(markup.get())), limit);
   });
 }
 

@@ -101,6 +101,9 @@ public:
   // descendants with the markup removed, CDATA as written and the document's own entities
   // expanded.
   std::u16string NodeText(XmlNode node, std::size_t limit = kTextLimit) const;
+  // The markup of the node's children as written in the document, the node itself left out:
+  // text escaped, entity references kept as references. Empty for a node without children.
+  std::u16string InnerMarkup(XmlNode node, std::size_t limit = kTextLimit) const;
 
   XmlAttributes Attributes(XmlNode node) const;
   // The value of the first attribute whose name equals `name` regardless of case; absent when

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 
 #include "Text.h"
@@ -7,9 +8,19 @@
 
 namespace tw {
 
-// Element names compare without case, prefix included as written.
+// Names of elements and attributes compare without case, prefix included as written. Nearly
+// every name is ASCII, and between two ASCII names case folding is ASCII folding, so those skip
+// the full comparison.
 inline bool SameName(std::u16string_view name, std::u16string_view expected) {
-  return SameText(name, expected);
+  const auto isAscii = [](std::u16string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; });
+  };
+  if (!isAscii(name) || !isAscii(expected)) return SameText(name, expected);
+  const auto fold = [](char16_t unit) {
+    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
+  };
+  return std::equal(name.begin(), name.end(), expected.begin(), expected.end(),
+                    [&](char16_t a, char16_t b) { return fold(a) == fold(b); });
 }
 
 // Visits the element children of `parent` in document order; the text, comments and other nodes

@@ -5,8 +5,10 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace tw {
@@ -15,21 +17,18 @@ namespace {
 
 constexpr UChar32 kReplacement = 0xFFFD;
 
-// ICU reports the full length when the first, empty pass overflows; the second pass fills the
-// string. Any other failure leaves an empty result rather than a half-converted one.
-template <typename Out, typename In, typename Convert>
-Out ConvertWithSubstitution(In input, Convert convert) {
-  if (input.empty() || input.size() > INT32_MAX) return {};
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t length = 0;
-  convert(nullptr, 0, &length, input.data(), static_cast<int32_t>(input.size()), &status);
-  if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return {};
-  Out output(static_cast<std::size_t>(length), typename Out::value_type{});
-  status = U_ZERO_ERROR;
-  convert(output.data(), length, &length, input.data(), static_cast<int32_t>(input.size()),
-          &status);
-  if (U_FAILURE(status)) return {};
-  return output;
+constexpr int32_t kAsciiBlock = 8;
+
+bool IsAsciiBlock(const uint8_t* bytes) {
+  std::uint64_t block;
+  std::memcpy(&block, bytes, sizeof block);
+  return (block & 0x8080808080808080u) == 0;
+}
+
+// Converted text is often kept for long, so a buffer that went largely unused is given back;
+// copying the text once more does not pay for a little slack.
+void TrimSlack(std::u16string& text) {
+  if (text.capacity() - text.size() > text.size() / 8) text.shrink_to_fit();
 }
 
 // Simple folding maps one code point to one, so the folded text keeps the positions of the given
@@ -92,37 +91,77 @@ void ReplaceLoneSurrogates(std::u16string& text, const std::vector<std::size_t>&
 
 }  // namespace
 
+// Feed text is mostly ASCII: each run of it is found eight bytes at a time and widened in one
+// copy. Every other sequence is decoded by ICU's own rules, so an ill-formed one becomes U+FFFD
+// exactly as ICU's converters make it.
 std::u16string ToWide(std::string_view narrow) {
-  return ConvertWithSubstitution<std::u16string>(
-      narrow, [](char16_t* dest, int32_t capacity, int32_t* length, const char* src,
-                 int32_t srcLength, UErrorCode* status) {
-        u_strFromUTF8WithSub(dest, capacity, length, src, srcLength, kReplacement, nullptr, status);
-      });
+  if (narrow.size() > INT32_MAX) return {};
+  const auto* bytes = reinterpret_cast<const uint8_t*>(narrow.data());
+  const auto length = static_cast<int32_t>(narrow.size());
+  // A UTF-8 sequence never gives more code units than it has bytes.
+  std::u16string wide(narrow.size(), u'\0');
+  char16_t* units = wide.data();
+  std::size_t count = 0;
+  int32_t next = 0;
+  while (next < length) {
+    int32_t asciiEnd = next;
+    while (length - asciiEnd >= kAsciiBlock && IsAsciiBlock(bytes + asciiEnd)) {
+      asciiEnd += kAsciiBlock;
+    }
+    while (asciiEnd < length && U8_IS_SINGLE(bytes[asciiEnd])) ++asciiEnd;
+    std::copy(bytes + next, bytes + asciiEnd, units + count);
+    count += static_cast<std::size_t>(asciiEnd - next);
+    next = asciiEnd;
+    if (next == length) break;
+    UChar32 c;
+    U8_NEXT_OR_FFFD(bytes, next, length, c);
+    U16_APPEND_UNSAFE(units, count, c);
+  }
+  wide.resize(count);
+  TrimSlack(wide);
+  return wide;
 }
 
 std::u16string ToWide(std::string_view narrow, std::size_t capacity) {
-  std::u16string wide = ToWide(narrow);
   if (capacity == 0) return {};
   std::size_t cut = capacity - 1;
+  // No code unit takes more than three bytes, so the first 3 * capacity bytes hold every unit
+  // that is kept; a sequence that this prefix splits at its end only spoils units cut anyway.
+  const std::size_t wanted = capacity > SIZE_MAX / 3 ? SIZE_MAX : 3 * capacity;
+  std::u16string wide = ToWide(narrow.substr(0, wanted));
   if (wide.size() <= cut) return wide;
   // Cutting between the halves of a pair would leave a lone surrogate.
   if (cut > 0 && U16_IS_LEAD(wide[cut - 1])) --cut;
   wide.resize(cut);
+  TrimSlack(wide);
   return wide;
 }
 
+// One pass into a buffer as large as the result can get, then trimmed: ICU's counting pass costs
+// about as much as the conversion itself. A code unit never gives more than three bytes (a pair
+// gives four for its two units). Any failure leaves an empty result rather than a half-converted
+// one.
 std::string ToNarrow(std::u16string_view wide) {
-  return ConvertWithSubstitution<std::string>(
-      wide, [](char* dest, int32_t capacity, int32_t* length, const char16_t* src,
-               int32_t srcLength, UErrorCode* status) {
-        u_strToUTF8WithSub(dest, capacity, length, src, srcLength, kReplacement, nullptr, status);
-      });
+  if (wide.empty() || wide.size() > INT32_MAX) return {};
+  const auto capacity = static_cast<int32_t>(std::min<std::size_t>(3 * wide.size(), INT32_MAX));
+  std::string narrow(static_cast<std::size_t>(capacity), '\0');
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = 0;
+  u_strToUTF8WithSub(narrow.data(), capacity, &length, wide.data(),
+                     static_cast<int32_t>(wide.size()), kReplacement, nullptr, &status);
+  if (U_FAILURE(status)) return {};
+  narrow.resize(static_cast<std::size_t>(length));
+  narrow.shrink_to_fit();
+  return narrow;
 }
 
 std::string ToNarrow(std::u16string_view wide, std::size_t capacity) {
-  std::string narrow = ToNarrow(wide);
   if (capacity == 0) return {};
   std::size_t cut = capacity - 1;
+  // Every code unit gives at least one byte, so the first capacity + 1 units give every byte that
+  // is kept and the one behind it, with any pair among them whole.
+  const std::size_t wanted = capacity == SIZE_MAX ? SIZE_MAX : capacity + 1;
+  std::string narrow = ToNarrow(wide.substr(0, wanted));
   if (narrow.size() <= cut) return narrow;
   // Back up over continuation bytes so the cut never splits a sequence.
   while (cut > 0 && U8_IS_TRAIL(static_cast<uint8_t>(narrow[cut]))) --cut;

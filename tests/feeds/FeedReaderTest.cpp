@@ -131,6 +131,12 @@ TEST(ReadFeed, ReadsTheItemsOfEachDialect) {
        {"title=[published only] date=[Wed, 7 Mar 2007 10:00:00 GMT]",
         "title=[updated wins] date=[Fri, 9 Mar 2007 08:00:00 GMT]"}},
       {"atom/prefixed_entries.xml", FeedKind::Atom, {}},
+      {"atom/xhtml_variants.xml",
+       FeedKind::Atom,
+       {"title=[prefixed div] description=[<h:p>Tide</h:p>]",
+        "title=[no div] description=[<p xmlns=\"http://www.w3.org/1999/xhtml\">Tide</p>]",
+        "title=[xhtml summary] description=[<b>Short</b>]",
+        "title=[html content] description=[<b>Escaped</b>]"}},
 
       {"html_root.xml", FeedKind::Unknown, {}},
   };
@@ -176,7 +182,6 @@ TEST(ReadFeed, TakesTheChannelsPictureAndEncodingOnlyWhereTheFeedGivesThem) {
 }
 
 TEST(ReadFeed, XhtmlContentGivesTheMarkupInsideItsDiv) {
-  GTEST_SKIP() << "needs an XmlDocument operation that gives a node's children as markup";
   const Read read = ReadFixture("atom/xhtml_content.xml");
   ASSERT_EQ(read.content.items.size(), 1u);
   EXPECT_EQ(read.content.items[0]->description,

@@ -115,6 +115,53 @@ TEST(XmlDocumentLoadFile, LooksAtTheBytesBeforeParsing) {
   }
 }
 
+TEST(XmlDocumentLoadFile, LooksAtAndParsesLargeFilesWhole) {
+  // Far more than the look at the start of a file takes in, so that what decides lies beyond it.
+  const std::string filler(300'000, ' ');
+  const std::string items = "<item>first</item>" + filler + "<item>last</item>";
+  struct Case {
+    std::string name;
+    std::string bytes;
+    bool loads;
+  };
+  const std::vector<Case> cases = {
+      {"declaration at the start", "<?xml version=\"1.0\"?><rss>" + items + "</rss>", true},
+      {"declaration closed far on", "<?xml version=\"1.0\"" + filler + "?><rss>" + items + "</rss>",
+       true},
+      {"no declaration, a word far on", "<catalog>" + items + "<rss/></catalog>", true},
+      {"no declaration, one never closed far on", "<rss>" + items + "<![CDATA[<?xml ]]></rss>",
+       false},
+  };
+  for (const Case& c : cases) {
+    TempDir folder;
+    WriteFileBytes(folder / "file.xml", c.bytes);
+    XmlDocument document;
+    ASSERT_EQ(document.LoadFile(folder / "file.xml"), c.loads) << c.name;
+    if (!c.loads) continue;
+    XmlNode last;
+    for (XmlNode node = document.FirstElementChild(Root(document)); node;
+         node = document.NextSibling(node)) {
+      if (document.NodeName(node) == u"item") last = node;
+    }
+    EXPECT_EQ(document.NodeText(last), u"last") << c.name;
+  }
+}
+
+TEST(XmlDocumentLoadFile, ReadsALargeUtf16FileWhole) {
+  const std::u16string text = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><rss>" +
+                              std::u16string(100'000, u' ') + u"<title>Жук</title></rss>";
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  TempDir folder;
+  WriteFileBytes(folder / "file.xml", bytes);
+  XmlDocument document;
+  ASSERT_TRUE(document.LoadFile(folder / "file.xml"));
+  EXPECT_EQ(document.NodeText(document.FirstElementChild(Root(document))), u"Жук");
+}
+
 TEST(XmlDocumentLoadFile, LeavesAnErrorPageThatMentionsRssToTheRootCheck) {
   TempDir folder;
   WriteFileBytes(folder / "page.xml", "<html><body>Our rss feed has moved</body></html>");
@@ -395,6 +442,48 @@ TEST(XmlDocumentText, FollowsTheDomTextRules) {
   EXPECT_EQ(document.NodeText(bold), u"bold");
   EXPECT_EQ(document.NodeText(document.NextSibling(bold)), u" tail");
   EXPECT_EQ(document.NodeText(XmlNode()), u"");
+}
+
+TEST(XmlDocumentMarkup, InnerMarkupWritesTheChildrenAsTheDocumentHasThem) {
+  XmlDocument document;
+  ASSERT_TRUE(document.LoadText(
+      u"<!DOCTYPE r [<!ENTITY sig \"-- the desk\">]>"
+      u"<r><div xmlns=\"http://www.w3.org/1999/xhtml\">Café &amp; <a href=\"/t?a=1&amp;b=2\">"
+      u"Жук</a><br/>&sig;<!-- note --></div>"
+      u"<x:wrap xmlns:x=\"urn:x\"><x:p>one</x:p></x:wrap><plain>a &lt; b</plain><empty/></r>"));
+  const XmlNode root = Root(document);
+  struct Case {
+    std::u16string element;
+    std::u16string markup;
+  };
+  const std::vector<Case> cases = {
+      {u"div", u"Café &amp; <a href=\"/t?a=1&amp;b=2\">Жук</a><br/>&sig;<!-- note -->"},
+      // A child that only inherits a namespace is written without declaring it again.
+      {u"x:wrap", u"<x:p>one</x:p>"},
+      {u"plain", u"a &lt; b"},
+      {u"empty", u""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(document.InnerMarkup(Child(document, root, c.element)), c.markup)
+        << ToNarrow(c.element);
+  }
+  // A child that declares its namespace keeps the declaration.
+  EXPECT_TRUE(document.InnerMarkup(root).starts_with(
+      u"<div xmlns=\"http://www.w3.org/1999/xhtml\">Café &amp; "));
+  EXPECT_EQ(document.InnerMarkup(Child(document, root, u"div"), 6), u"Café &");
+  EXPECT_EQ(document.InnerMarkup(document.FirstElementChild(Child(document, root, u"plain"))), u"");
+  EXPECT_EQ(document.InnerMarkup(XmlNode()), u"");
+}
+
+TEST(XmlDocumentMarkup, EntityReferencesStayReferences) {
+  // The text expands the entity at every use; the markup writes each reference as it stands, so
+  // however much an entity stands for, the markup grows only with the document's own bytes.
+  XmlDocument document;
+  ASSERT_TRUE(document.LoadText(u"<!DOCTYPE r [<!ENTITY big \"" + std::u16string(2000, u'x') +
+                                u"\">]><r><p>&big;<b>&big;</b>&big;</p></r>"));
+  const XmlNode root = Root(document);
+  EXPECT_EQ(document.InnerMarkup(root), u"<p>&big;<b>&big;</b>&big;</p>");
+  EXPECT_EQ(document.NodeText(document.FirstElementChild(root)), std::u16string(6000, u'x'));
 }
 
 TEST(XmlDocumentAttributes, FindsNamesRegardlessOfCase) {

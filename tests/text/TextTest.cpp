@@ -26,6 +26,18 @@ TEST(ToWide, ConvertsUtf8AndReplacesInvalidBytes) {
       {"truncated \xC3", u"truncated \uFFFD"},
       {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate is not UTF-8
       {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+      // Ill-formed sequences give one U+FFFD for each longest start of a sequence, as ICU's
+      // converters do, wherever they stand in a run of ASCII.
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},                      // overlong
+      {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
+      {"\x80\x80", u"\uFFFD\uFFFD"},                      // trail bytes without a lead
+      {"\xF0\x9F\x98"
+       "abcdefgh",
+       u"\uFFFDabcdefgh"},
+      {"abcdefg\xC3\xA9z", u"abcdefgéz"},
+      {"0123456789abcdef\xD0\x96\xFF"
+       "0123456789abcdef",
+       u"0123456789abcdefЖ\uFFFD0123456789abcdef"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ToWide(c.narrow), c.wide) << c.narrow;
@@ -48,6 +60,11 @@ TEST(ToWide, CutsToCapacityLessOne) {
       // The pair is dropped whole rather than leaving its lead surrogate behind.
       {"a\xF0\x9F\x98\x80", 3, u"a"},
       {"a\xF0\x9F\x98\x80", 4, u"a\U0001F600"},
+      // Long sources, where only their start is converted.
+      {std::string(100, 'a') + "\xF0\x9F\x98\x80", 5, u"aaaa"},
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 4, u"ééé"},
+      {"\xEC\x84\x9C\xEC\x9A\xB8\xEC\x84\x9C\xEC\x9A\xB8", 3, u"서울"},
+      {"a\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 4, u"a\U0001F600"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ToWide(c.narrow, c.capacity), c.wide) << c.narrow << " / " << c.capacity;
@@ -89,6 +106,9 @@ TEST(ToNarrow, CutsToCapacityLessOneWithoutSplittingASequence) {
       {u"Café", 5, "Caf"},
       {u"a\U0001F600", 5, "a"},
       {u"a\U0001F600", 6, "a\xF0\x9F\x98\x80"},
+      {std::u16string(100, u'a'), 4, "aaa"},
+      {u"ééééé", 4, "\xC3\xA9"},
+      {u"ab\U0001F600\U0001F600", 7, "ab\xF0\x9F\x98\x80"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ToNarrow(c.wide, c.capacity), c.narrow) << c.narrow << " / " << c.capacity;
