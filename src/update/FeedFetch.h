@@ -1,0 +1,45 @@
+#pragma once
+
+// A fresh copy of a channel's feed is fetched into a file of its own beside the stored feed, and
+// the stored feed is replaced only once that copy reads as a feed: a server that answers with an
+// error page must not cost the user the items and read state already kept.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Channel.h"
+#include "DataConnection.h"
+#include "DownloadOptions.h"
+#include "StorageLayout.h"
+
+namespace tw {
+
+struct FeedFetchJob {
+  std::u16string url;
+  // Relative to the data folder: the stored feed's name with a suffix.
+  std::u16string incomingName;
+  std::filesystem::path incoming;
+  DownloadOptions options;
+};
+
+struct FetchedFeed {
+  DownloadResult result;
+  // Where the copy went; empty when nothing was fetched for lack of a job.
+  std::filesystem::path incoming;
+};
+
+// The stored feed's name, or the one the channel will be given.
+std::u16string StoredFeedNameOf(const Channel& channel);
+// Taken from the channel, under its guard. None when the channel has no address, or when the
+// name of its stored feed would reach beyond the channel's own files.
+std::optional<FeedFetchJob> FeedFetchJobOf(const Channel& channel, std::u16string_view suffix,
+                                           DownloadOptions options, StorageLayout& layout);
+// Replaces what an earlier, broken run may have left under the name, so that only a copy that
+// this fetch brought is ever read.
+FetchedFeed FetchFeed(const FeedFetchJob& job, StorageLayout& layout, DataConnection& connection);
+// The outcome of a job that could not be made.
+FetchedFeed FetchImpossible();
+
+}  // namespace tw

@@ -1,0 +1,160 @@
+#include "OfflineContent.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "ChannelFiles.h"
+#include "FileServices.h"
+#include "ImageTags.h"
+#include "StorageNames.h"
+#include "UrlParts.h"
+#include "WebAddress.h"
+
+// Only the refresh's own thread changes a channel's items while it runs, so the steps read them
+// without the guard; the screens read them meanwhile, so every change is made under it.
+
+namespace tw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct LocalImage {
+  std::u16string name;
+  fs::path path;
+};
+
+// The file of picture number imageNumber of the item at that place, confined to the channel's
+// folder whatever the address's extension holds.
+std::optional<LocalImage> LocalImageFor(StorageLayout& layout, int channelId, int itemIndex,
+                                        int imageNumber, std::u16string_view address) {
+  OptionalText name =
+      EmbeddedImageFileName(channelId, itemIndex, imageNumber, std::u16string(address));
+  std::optional<fs::path> path = ConfinedDataPath(layout, channelId, name);
+  if (!path) return std::nullopt;
+  return LocalImage{std::move(*name), std::move(*path)};
+}
+
+std::u16string FileReference(const fs::path& path) { return u"file://" + ToWide(path.string()); }
+
+bool Stopped(const OfflineContext& context) { return context.stopRefresh.load(); }
+
+DownloadOptions BaseOptions(const OfflineContext& context) {
+  DownloadOptions options;
+  options.settings = context.settings;
+  options.stopRequested = [&stop = context.stopRefresh] { return stop.load(); };
+  return options;
+}
+
+void Fetch(const Channel& channel, const OfflineContext& context, std::u16string_view address,
+           std::u16string_view relativeName) {
+  DownloadOptions options = BaseOptions(context);
+  options.credentials = CredentialsFor(channel, address);
+  DownloadToDataFolder(address, relativeName, options, context.layout, context.connection);
+}
+
+// An address that is not fetched keeps its rewritten reference and its entry in the item's list,
+// just as a picture whose download fails does.
+void FetchImages(const Channel& channel, const FeedItem& item, const RewrittenImages& images,
+                 const OfflineContext& context) {
+  for (std::size_t n = 0; n < images.addresses.size(); ++n) {
+    if (const OptionalText address = FetchableImageAddress(images.addresses[n], item.link)) {
+      Fetch(channel, context, *address, images.localNames[n]);
+    }
+  }
+}
+
+}  // namespace
+
+void StripImages(Channel& channel, const OfflineContext& context) {
+  for (const auto& item : channel.Items()) {
+    if (Stopped(context)) return;
+    std::u16string text = ImageWorkingCopy(item->description);
+    if (!RemoveImageTags(text)) continue;
+    const auto guard = channel.LockItems();
+    item->description = std::move(text);
+    channel.itemsChanged = true;
+  }
+}
+
+void DownloadEmbeddedImages(Channel& channel, const OfflineContext& context) {
+  const Channel::ItemList& items = channel.Items();
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    if (Stopped(context)) return;
+    FeedItem& item = *items[index];
+    RewrittenImages images = RewriteImageSource(ImageWorkingCopy(item.description), channel.ID,
+                                                static_cast<int>(index), context.layout);
+    if (images.addresses.empty()) continue;
+    FetchImages(channel, item, images, context);
+    // An item whose pictures were cut short stays as it was, rather than pointing at files that
+    // never arrived.
+    if (Stopped(context)) return;
+    const auto guard = channel.LockItems();
+    item.embeddedImages.insert(item.embeddedImages.end(), images.localNames.begin(),
+                               images.localNames.end());
+    item.description = std::move(images.text);
+    channel.itemsChanged = true;
+  }
+}
+
+void DownloadStories(Channel& channel, const OfflineContext& context) {
+  const Channel::ItemList& items = channel.Items();
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    if (Stopped(context)) return;
+    const OptionalText& link = items[index]->link;
+    if (link && IsWebAddress(*link)) {
+      Fetch(channel, context, *link, StoryFileName(channel.ID, static_cast<int>(index)));
+    }
+  }
+}
+
+DownloadResult DownloadPodcasts(Channel& channel, const OfflineContext& context) {
+  DownloadResult last;
+  for (const auto& item : channel.Items()) {
+    if (Stopped(context)) return last;
+    if (!item->HasEnclosure() || !IsWebAddress(*item->enclosureUrl)) continue;
+    last =
+        DownloadPodcast(channel, *item, BaseOptions(context), context.layout, context.connection);
+    if (last.success && context.itemRowChanged) context.itemRowChanged(channel, *item);
+  }
+  return last;
+}
+
+RewrittenImages RewriteImageSource(std::u16string_view text, int channelId, int itemIndex,
+                                   StorageLayout& layout) {
+  RewrittenImages images{std::u16string(text), {}, {}};
+  const auto take = [&](std::u16string_view address, int imageNumber) -> OptionalText {
+    std::optional<LocalImage> local =
+        LocalImageFor(layout, channelId, itemIndex, imageNumber, address);
+    if (!local) return std::nullopt;
+    images.addresses.emplace_back(address);
+    images.localNames.push_back(std::move(local->name));
+    return FileReference(local->path);
+  };
+  ReplaceImageSources(images.text, take);
+  return images;
+}
+
+// Local work only, so the guard is held throughout: the item list cannot be swapped underneath.
+void RewriteStoredImages(Channel& channel, StorageLayout& layout) {
+  const auto guard = channel.LockItems();
+  if (!channel.showEmbedImages) return;
+  const Channel::ItemList& items = channel.Items();
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    FeedItem& item = *items[index];
+    if (item.embeddedImages.empty()) continue;
+    const auto onDisk = [&](std::u16string_view address, int imageNumber) -> OptionalText {
+      const std::optional<LocalImage> local =
+          LocalImageFor(layout, channel.ID, static_cast<int>(index), imageNumber, address);
+      if (!local || !FileExists(local->path)) return std::nullopt;
+      return FileReference(local->path);
+    };
+    std::u16string text = ImageWorkingCopy(item.description);
+    if (ReplaceImageSources(text, onDisk) > 0) item.description = std::move(text);
+  }
+}
+
+}  // namespace tw

@@ -1,0 +1,71 @@
+#pragma once
+
+// What a channel asks for beyond its feed, fetched at the end of each successful refresh so that
+// items read offline: the pictures their texts show, the pages they link to (stories) and their
+// podcasts. Runs on the refresh's own thread.
+//
+// Threads. Downloads run without any lock; each change to an item (description, embedded-image
+// list) is made under the channel's items guard in one short step, because the screens read the
+// items meanwhile.
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Channel.h"
+#include "DataConnection.h"
+#include "DownloadOptions.h"
+#include "FeedItem.h"
+#include "StorageLayout.h"
+
+namespace tw {
+
+struct OfflineContext {
+  StorageLayout& layout;
+  DataConnection& connection;
+  DownloadSettings settings;
+  // The store's StopRefresh: looked at between items and between the blocks of a transfer.
+  const std::atomic<bool>& stopRefresh;
+  // A podcast of the item arrived; its headline row shows the file as present from now on.
+  std::function<void(const Channel&, const FeedItem&)> itemRowChanged;
+};
+
+// Each step looks at stopRefresh before every item and hands it to every transfer as the stop
+// check; an item whose step was stopped is left as it was before. Downloads that fail are passed
+// over. Only web (http, https) addresses are fetched; pictures and stories are sent the channel's
+// user name and password only when they come from the server of its feed.
+
+// Removes every img tag from the items' texts.
+void StripImages(Channel& channel, const OfflineContext& context);
+// Points the items' img sources at local files and fetches the pictures into them. A relative
+// source is fetched from where the item's link says; a source that is not fetched (another scheme,
+// no usable link) or does not arrive keeps its rewritten reference and its list entry.
+void DownloadEmbeddedImages(Channel& channel, const OfflineContext& context);
+// Fetches each item's linked page into its story file.
+void DownloadStories(Channel& channel, const OfflineContext& context);
+// Fetches each item's enclosure into its podcast file; the result of the last one (a default
+// DownloadResult when no item has a podcast).
+DownloadResult DownloadPodcasts(Channel& channel, const OfflineContext& context);
+
+// One item's text with its img sources pointed at the local files, and the addresses taken, in
+// the order of their image numbers, each with the name of its local file in the data folder.
+struct RewrittenImages {
+  std::u16string text;
+  std::vector<std::u16string> addresses;
+  std::vector<std::u16string> localNames;
+};
+// itemIndex counts from 0, as IndexOfItem does.
+RewrittenImages RewriteImageSource(std::u16string_view text, int channelId, int itemIndex,
+                                   StorageLayout& layout);
+
+// A stored feed keeps the text as downloaded: after reading it, a channel that shows embedded
+// images gets the sources of the pictures already on disk pointed at them again (nothing is
+// fetched; does nothing when showEmbedImages is clear). Only items with a list of embedded images
+// are looked at: files are named by the item's place, so without a list a file there belongs to
+// whichever item held that place when pictures were last fetched. Takes the items guard itself;
+// must not be called while holding it.
+void RewriteStoredImages(Channel& channel, StorageLayout& layout);
+
+}  // namespace tw

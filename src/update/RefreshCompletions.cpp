@@ -1,0 +1,30 @@
+#include "RefreshCompletions.h"
+
+namespace tw {
+
+RefreshCompletion ShowChannelCompletion(CompletionScreens& screens) {
+  return [&screens](const ChannelPtr& channel) {
+    screens.FillHeadlines(channel);
+    screens.ShowHeadlinesScreen();
+    screens.ShowArrowCursor();
+  };
+}
+
+RefreshCompletion RefreshChannelCompletion(CompletionScreens& screens, ChannelStore& store) {
+  return [&screens, &store](const ChannelPtr& channel) {
+    screens.FillHeadlines(channel);
+    screens.ShowArrowCursor();
+    store.RefreshRunning = false;
+    store.StopRefresh = false;
+  };
+}
+
+RefreshCompletion NeighbourChannelCompletion(CompletionScreens& screens) {
+  return [&screens](const ChannelPtr& channel) {
+    screens.FillHeadlines(channel);
+    screens.SelectChannelRow(channel);
+    screens.ShowArrowCursor();
+  };
+}
+
+}  // namespace tw

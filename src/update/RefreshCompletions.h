@@ -1,0 +1,33 @@
+#pragma once
+
+// The three routines that end a single refresh started from the screens, as completions for
+// RefreshEngine::RefreshChannel. They run on the user-interface thread (the observer's
+// RefreshDone brings them there) and show the channel as the refresh left it: its headlines, or
+// its error text in their place.
+
+#include "ChannelStore.h"
+#include "RefreshObserver.h"
+
+namespace tw {
+
+// What the completions do on the screens; the reader's shell provides it.
+class CompletionScreens {
+public:
+  virtual ~CompletionScreens() = default;
+  // Fills the headline list with the channel in the store's headline order and filter
+  // (SortKind, SortAscending, NewHeadlinesOnly).
+  virtual void FillHeadlines(const ChannelPtr& channel) = 0;
+  virtual void ShowHeadlinesScreen() = 0;
+  virtual void SelectChannelRow(const ChannelPtr& channel) = 0;
+  virtual void ShowArrowCursor() = 0;
+};
+
+// Show Channel: the headlines, on the headlines screen.
+RefreshCompletion ShowChannelCompletion(CompletionScreens& screens);
+// Refresh Channel: the headlines again; the refresh commands are offered again.
+RefreshCompletion RefreshChannelCompletion(CompletionScreens& screens, ChannelStore& store);
+// Previous Channel, Next Channel: the headlines, with the channel's row selected in the category
+// list.
+RefreshCompletion NeighbourChannelCompletion(CompletionScreens& screens);
+
+}  // namespace tw

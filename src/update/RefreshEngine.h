@@ -1,0 +1,90 @@
+#pragma once
+
+// Brings channels up to date: one channel at a time on a worker of its own, or every channel of
+// the store (all of them, or those whose update interval has run out) on one worker that fetches
+// the next channels' feeds ahead while it processes them in order.
+//
+// Threads. Workers never touch a widget: everything they show goes through the RefreshObserver,
+// whose implementation carries it to the user-interface thread. The public operations are called
+// from one thread (the user-interface thread, or the command-line program's main thread); the
+// store's flags are atomic and may be set from anywhere, StopRefresh from a signal handler too.
+// A refresh asked for while the same channel is being refreshed is not started. Channels are held
+// by shared pointers, so one deleted while it is refreshed stays alive until the refresh ends.
+// The engine owns its workers: its destructor stops them and waits for them.
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "ChannelRefresh.h"
+#include "ChannelStore.h"
+#include "FeedFetch.h"
+#include "RefreshClaims.h"
+#include "RefreshObserver.h"
+#include "RefreshServices.h"
+#include "WorkerThreads.h"
+
+namespace tw {
+
+// The main window's timer for automatic refreshes.
+inline constexpr int kAutoUpdateTimerId = 100;
+inline constexpr std::chrono::milliseconds kAutoUpdatePeriod{30000};
+
+// What a timer tick decides: start a refresh of the due channels when auto update is on, no
+// refresh runs, and some channel of the store is due.
+bool TimerTickStartsRefresh(const ChannelStore& store);
+
+// Every channel of the store in store order, each once.
+ChannelList StoreChannels(const ChannelStore& store);
+
+// How the channels of one refresh of all channels ended.
+struct RefreshTally {
+  int refreshed = 0;
+  int failed = 0;
+  int stopped = 0;
+};
+
+class RefreshEngine {
+public:
+  explicit RefreshEngine(RefreshServices services);
+  ~RefreshEngine();
+  RefreshEngine(const RefreshEngine&) = delete;
+  RefreshEngine& operator=(const RefreshEngine&) = delete;
+
+  // Refreshes the channel on a worker, or in this thread. Success or failure shows in the channel
+  // and in the outcome handed to RefreshDone with the completion. False when the refresh was not
+  // started: no channel; the channel is being refreshed already (the completion then runs when
+  // that refresh ends); no worker could be made (the completion comes at once, as for a failure).
+  bool RefreshChannel(ChannelPtr channel, bool onWorker, RefreshCompletion completion = {});
+
+  // Refreshes on a worker every channel (force) or every due one: first the listed channels in
+  // their order (the category screen's rows as they stand now), then the rest of the store in
+  // store order, none twice. Saves the store first, in this thread. False when a refresh of all
+  // channels runs already or no worker could be made.
+  bool RefreshAll(bool force, const ChannelList& listed);
+  // The same in this thread; none when a refresh of all channels runs already.
+  std::optional<RefreshTally> RefreshAllNow(bool force, const ChannelList& listed);
+
+  bool IsRefreshing(const Channel& channel) const;
+  // Returns once every refresh started so far on a worker has ended.
+  void Wait();
+
+private:
+  ChannelList BeginAll(const ChannelList& listed);
+  RefreshTally RunAll(bool force, const ChannelList& order);
+  // Counts into the tally as it goes, so that what was done before a failure still counts.
+  void RefreshInOrder(const ChannelList& channels, RefreshTally& tally);
+  ChannelList ChannelsToRefresh(bool force, const ChannelList& order) const;
+  std::vector<std::optional<FeedFetchJob>> FetchAheadJobs(const ChannelList& channels) const;
+  void RefreshClaimed(const ChannelPtr& channel, RefreshCompletion completion);
+  void Finish(const ChannelPtr& channel, RefreshOutcome outcome, RefreshCompletion completion);
+
+  const RefreshServices services_;
+  RefreshClaims claims_;
+  std::atomic<bool> allRunning_{false};
+  // Last, so that the workers are gone before anything they use.
+  WorkerThreads workers_;
+};
+
+}  // namespace tw

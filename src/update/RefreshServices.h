@@ -1,0 +1,43 @@
+#pragma once
+
+// What the refresh engine and the podcast download work with, handed in by whoever builds them.
+// Every member outlives the objects that use it.
+
+#include "ChannelStore.h"
+#include "DataConnection.h"
+#include "DownloadOptions.h"
+#include "PasswordProtector.h"
+#include "RefreshObserver.h"
+#include "StorageLayout.h"
+
+namespace tw {
+
+// How the feeds of a refresh of all channels are fetched ahead of their processing.
+struct FetchAheadLimits {
+  int atOnce = 8;
+  int perHost = 2;
+  // How many channels beyond the one being processed may be fetched, so that a stop has little
+  // to throw away.
+  int ahead = 16;
+};
+
+struct RefreshServices {
+  ChannelStore& store;
+  StorageLayout& layout;
+  // For the save at the start of a refresh of all channels.
+  PasswordProtector& passwords;
+  DataConnection& connection;
+  RefreshObserver& observer;
+  DownloadSettings settings = {};
+  FetchAheadLimits fetchAhead = {};
+};
+
+// The options of every transfer made for a channel: the settings, the credentials, and a stop
+// check that either of the store's stop flags ends, so that Stop Refresh also cuts a podcast and
+// Stop Download a refresh's file.
+DownloadOptions TransferOptions(const RefreshServices& services, const Credentials& credentials);
+
+// The channel's user name and password; read under its guard.
+Credentials CredentialsOf(const Channel& channel);
+
+}  // namespace tw

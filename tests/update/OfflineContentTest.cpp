@@ -1,0 +1,559 @@
+// The offline steps against a server on 127.0.0.1, over a data folder in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AppOptions.h"
+#include "DownloadFixture.h"
+#include "FakeVolumes.h"
+#include "LocalHttpServer.h"
+#include "OfflineContent.h"
+#include "ScopedEnv.h"
+#include "StorageLayout.h"
+#include "StoredFeed.h"
+#include "TempDir.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr int kChannelId = 7;
+
+class OfflineContentTest : public testing::Test {
+protected:
+  OfflineContentTest() { channel.ID = kChannelId; }
+
+  OfflineContext Context() {
+    DownloadSettings settings;
+    settings.connectTimeout = 2s;
+    settings.receiveTimeout = 2s;
+    return OfflineContext{
+        layout, connection, settings, stop,
+        [this](const Channel&, const FeedItem& item) { rowsChanged.push_back(&item); }};
+  }
+
+  FeedItem& AddItem(OptionalText description, OptionalText link = std::nullopt) {
+    auto item = std::make_unique<FeedItem>();
+    item->description = std::move(description);
+    item->link = std::move(link);
+    FeedItem& added = *item;
+    channel.AppendItem(std::move(item));
+    return added;
+  }
+
+  FeedItem& AddPodcast(OptionalText enclosureUrl, int mediaKind) {
+    FeedItem& item = AddItem(u"episode");
+    item.enclosureUrl = std::move(enclosureUrl);
+    item.mediaKind = mediaKind;
+    return item;
+  }
+
+  void Serve(const std::string& path, int status, std::string body) {
+    server.Routes().Get(
+        path, [this, status, body](const httplib::Request& request, httplib::Response& response) {
+          log.Add(request);
+          response.status = status;
+          response.set_content(body, "application/octet-stream");
+        });
+  }
+
+  std::u16string Url(const std::string& path, const std::string& host = "127.0.0.1") const {
+    return ToWide(server.Url(path, host));
+  }
+  fs::path Data(const std::string& name) const { return data / name; }
+  // A rewritten source: "file://" and the full path of the picture's file.
+  std::u16string Local(const std::string& name) const {
+    return u"file://" + ToWide(Data(name).string());
+  }
+
+  test::ScopedEnv noProxy{"no_proxy", "*"};
+  test::FakeVolumes volumes;
+  AppOptions options;
+  StorageLayout layout{volumes, options};
+  const fs::path data = volumes.MainDocuments() / "TWChannelsData";
+  AlwaysOnDataConnection connection;
+  std::atomic<bool> stop{false};
+  Channel channel;
+  std::vector<const FeedItem*> rowsChanged;
+  test::RequestLog log;
+  // Last, so that it stops before anything its handlers use goes away.
+  test::LocalHttpServer server;
+};
+
+// ---- Scanning an item's text ----
+
+struct SourceCase {
+  const char* name;
+  std::u16string text;
+  // "{x}" stands for the rewritten source of the file "EmbedImage3_x" of item number 2.
+  std::u16string expected;
+  std::vector<std::u16string> addresses;
+};
+
+class RewriteImageSourceTest : public OfflineContentTest {
+protected:
+  std::u16string Expand(std::u16string_view pattern) const {
+    std::u16string text;
+    for (std::size_t at = 0; at < pattern.size();) {
+      const std::size_t open = pattern.find(u'{', at);
+      text += pattern.substr(at, open - at);
+      if (open == std::u16string_view::npos) break;
+      const std::size_t close = pattern.find(u'}', open);
+      const std::u16string suffix(pattern.substr(open + 1, close - open - 1));
+      text += Local("Channel7/EmbedImage3_" + ToNarrow(suffix));
+      at = close + 1;
+    }
+    return text;
+  }
+};
+
+TEST_F(RewriteImageSourceTest, TakesTheSourcesThatEndBeforeTheTagDoesAndPointsThemAtLocalFiles) {
+  const std::vector<SourceCase> cases = {
+      {"quoted relative source closed by a blank and a slash",
+       u"<p><img alt=\"x\" src=\"pics/p.jpg\" /></p>",
+       u"<p><img alt=\"x\" src=\"{1.jpg}\" /></p>",
+       {u"pics/p.jpg"}},
+      {"capitals and apostrophes",
+       u"<IMG SRC='http://h/a.png'>",
+       u"<IMG SRC='{1.png}'>",
+       {u"http://h/a.png"}},
+      {"mixed case", u"x<iMg Src=\"a.gif\">y", u"x<iMg Src=\"{1.gif}\">y", {u"a.gif"}},
+      {"unquoted into the bracket", u"<img src=a.png>", u"<img src=a.png>", {}},
+      {"unquoted before a blank and a slash",
+       u"<img src=a.png />",
+       u"<img src={1.png} />",
+       {u"a.png"}},
+      {"blank inside the quotes", u"<img src=\"a b.png\">", u"<img src=\"{1} b.png\">", {u"a"}},
+      {"first tag without a source",
+       u"<img alt=\"none\"><img src=\"b.gif\">",
+       u"<img alt=\"none\"><img src=\"{1.gif}\">",
+       {u"b.gif"}},
+      {"two tags side by side",
+       u"<img src=\"a.gif\"><img src='b.jpg'>",
+       u"<img src=\"{1.gif}\"><img src='{2.jpg}'>",
+       {u"a.gif", u"b.jpg"}},
+      {"relative address taken unchanged",
+       u"<img src=\"images/x.gif\">",
+       u"<img src=\"{1.gif}\">",
+       {u"images/x.gif"}},
+      {"blanks and line breaks after src=",
+       u"<img src= \r\n'a.gif'>",
+       u"<img src= \r\n'{1.gif}'>",
+       {u"a.gif"}},
+      {"src= only behind the tag", u"<img alt=x>src=\"a.gif\" ", u"<img alt=x>src=\"a.gif\" ", {}},
+      {"empty value", u"<img src=\"\" >", u"<img src=\"\" >", {}},
+      {"no closing bracket", u"<img src=\"a.gif\" ", u"<img src=\"a.gif\" ", {}},
+      {"address with a query",
+       u"<img src=\"http://h/p.php?x=1.png\">",
+       u"<img src=\"{1.php}\">",
+       {u"http://h/p.php?x=1.png"}},
+  };
+  for (const SourceCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    const RewrittenImages images = RewriteImageSource(test.text, kChannelId, 2, layout);
+    EXPECT_EQ(ToNarrow(images.text), ToNarrow(Expand(test.expected)));
+    EXPECT_EQ(images.addresses, test.addresses);
+    ASSERT_EQ(images.localNames.size(), test.addresses.size());
+    for (std::size_t n = 0; n < images.localNames.size(); ++n) {
+      EXPECT_TRUE(images.localNames[n].starts_with(u"Channel7/EmbedImage3_" + IntToText(n + 1)));
+    }
+  }
+}
+
+TEST_F(RewriteImageSourceTest, ALongAddressIsTakenCutAndTheTextStaysWithinItsLimit) {
+  const std::u16string longValue(5000, u'a');
+  const RewrittenImages cut =
+      RewriteImageSource(u"<img src=\"" + longValue + u".gif\">", kChannelId, 2, layout);
+  ASSERT_EQ(cut.addresses.size(), 1u);
+  EXPECT_EQ(cut.addresses[0], std::u16string(4095, u'a'));
+  EXPECT_EQ(ToNarrow(cut.text), ToNarrow(Expand(u"<img src=\"{1}\">")));
+
+  const std::u16string filler(10230, u'x');
+  const RewrittenImages full =
+      RewriteImageSource(u"<img src=\"a.gif\">" + filler, kChannelId, 2, layout);
+  EXPECT_EQ(full.text.size(), 10239u);
+  EXPECT_TRUE(full.text.starts_with(Expand(u"<img src=\"{1.gif}\">")));
+}
+
+struct StripCase {
+  const char* name;
+  std::u16string description;
+  // None: the item is left alone.
+  OptionalText expected;
+};
+
+TEST_F(OfflineContentTest, StripImagesRemovesEveryTagAndLeavesItemsWithoutOneAlone) {
+  const std::vector<StripCase> cases = {
+      {"one tag", u"a<img src=\"x.gif\">b", u"ab"},
+      {"two tags side by side", u"<IMG SRC='x.gif'><img src=\"y.gif\">", u""},
+      {"unquoted source into the bracket", u"x<img src=a.png>y", u"xy"},
+      {"character references decoded first", u"&#60;img src=x&#62;text", u"text"},
+      {"no closing bracket", u"<img src=\"x.gif\"", std::nullopt},
+      {"no tag", u"no pictures &#65;", std::nullopt},
+      {"longer than the working copy", u"<img>" + std::u16string(12000, u'a'),
+       std::u16string(10239 - 5, u'a')},
+  };
+  for (const StripCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    Channel stripped;
+    stripped.ID = kChannelId;
+    auto item = std::make_unique<FeedItem>();
+    item->description = test.description;
+    const FeedItem& held = *item;
+    stripped.AppendItem(std::move(item));
+
+    StripImages(stripped, Context());
+    EXPECT_EQ(held.description, test.expected.value_or(test.description));
+    EXPECT_EQ(stripped.itemsChanged, test.expected.has_value());
+  }
+}
+
+// ---- Embedded images ----
+
+TEST_F(OfflineContentTest, EmbeddedImagesAreFetchedIntoTheChannelFolderAndTheTextPointsAtThem) {
+  Serve("/pics/a.gif", 200, "GIF");
+  Serve("/pics/b.png", 200, "PNG");
+  Serve("/missing.gif", 404, "not here");
+  server.Start();
+  const FeedItem& plain = AddItem(u"no pictures here");
+  const FeedItem& two = AddItem(u"<p><img src=\"" + Url("/pics/a.gif") + u"\"> and <IMG SRC='" +
+                                Url("/pics/b.png") + u"'></p>");
+  const FeedItem& failed = AddItem(u"&#60;img src=&#34;" + Url("/missing.gif") + u"&#34; /&#62;");
+
+  DownloadEmbeddedImages(channel, Context());
+
+  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/EmbedImage2_1.gif")), "GIF");
+  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/EmbedImage2_2.png")), "PNG");
+  EXPECT_EQ(two.description, u"<p><img src=\"" + Local("Channel7/EmbedImage2_1.gif") +
+                                 u"\"> and <IMG SRC='" + Local("Channel7/EmbedImage2_2.png") +
+                                 u"'></p>");
+  EXPECT_EQ(two.embeddedImages, (std::vector<std::u16string>{u"Channel7/EmbedImage2_1.gif",
+                                                             u"Channel7/EmbedImage2_2.png"}));
+  // A picture that did not arrive keeps its reference and its entry.
+  EXPECT_FALSE(fs::exists(Data("Channel7/EmbedImage3_1.gif")));
+  EXPECT_EQ(failed.description, u"<img src=\"" + Local("Channel7/EmbedImage3_1.gif") + u"\" />");
+  EXPECT_EQ(failed.embeddedImages, std::vector<std::u16string>{u"Channel7/EmbedImage3_1.gif"});
+  EXPECT_EQ(plain.description, u"no pictures here");
+  EXPECT_TRUE(plain.embeddedImages.empty());
+  EXPECT_TRUE(channel.itemsChanged);
+}
+
+TEST_F(OfflineContentTest, OnlyWebAddressesAreFetchedAndRelativeOnesFollowTheItemsLink) {
+  Serve("/news/pics/p.gif", 200, "beside the story");
+  Serve("/img/q.gif", 200, "one folder up");
+  Serve("/pics/p.gif", 200, "at the top");
+  server.Start();
+  const FeedItem& linked = AddItem(
+      u"<img src=\"pics/p.gif\" /><img src=\"javascript:alert(1)\" />"
+      u"<img src=\"file:///etc/hostname\" /><img src=\"data:image/gif;base64,R0lG\" />"
+      u"<img src=\"../img/q.gif\" />",
+      Url("/news/today.html"));
+  const FeedItem& unlinked = AddItem(u"<img src=\"pics/p.gif\">");
+  const FeedItem& localLink = AddItem(u"<img src=\"pics/p.gif\">", u"file:///home/news.html");
+
+  DownloadEmbeddedImages(channel, Context());
+
+  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/EmbedImage1_1.gif")), "beside the story");
+  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/EmbedImage1_5.gif")), "one folder up");
+  EXPECT_EQ(log.Count("/pics/p.gif"), 0);
+  for (const char* name :
+       {"Channel7/EmbedImage1_2", "Channel7/EmbedImage1_3", "Channel7/EmbedImage1_4",
+        "Channel7/EmbedImage2_1.gif", "Channel7/EmbedImage3_1.gif"}) {
+    EXPECT_FALSE(fs::exists(Data(name))) << name;
+  }
+  // What is not fetched is treated as a picture whose download failed.
+  EXPECT_EQ(linked.embeddedImages.size(), 5u);
+  EXPECT_EQ(linked.description, u"<img src=\"" + Local("Channel7/EmbedImage1_1.gif") +
+                                    u"\" /><img src=\"" + Local("Channel7/EmbedImage1_2") +
+                                    u"\" /><img src=\"" + Local("Channel7/EmbedImage1_3") +
+                                    u"\" /><img src=\"" + Local("Channel7/EmbedImage1_4") +
+                                    u"\" /><img src=\"" + Local("Channel7/EmbedImage1_5.gif") +
+                                    u"\" />");
+  EXPECT_EQ(unlinked.embeddedImages, std::vector<std::u16string>{u"Channel7/EmbedImage2_1.gif"});
+  EXPECT_EQ(localLink.embeddedImages, std::vector<std::u16string>{u"Channel7/EmbedImage3_1.gif"});
+}
+
+TEST_F(OfflineContentTest, TheChannelsPasswordGoesOnlyToTheServerOfItsFeed) {
+  Serve("/own.gif", 200, "own");
+  Serve("/other.gif", 200, "other");
+  Serve("/own.htm", 200, "own story");
+  Serve("/other.htm", 200, "other story");
+  server.Start();
+  channel.xmlUrl = Url("/feed.xml");
+  channel.userName = u"reader";
+  channel.password = u"secret";
+  AddItem(u"<img src=\"" + Url("/own.gif") + u"\"><img src=\"" + Url("/other.gif", "localhost") +
+              u"\">",
+          Url("/own.htm"));
+  AddItem(u"story elsewhere", Url("/other.htm", "localhost"));
+
+  DownloadEmbeddedImages(channel, Context());
+  DownloadStories(channel, Context());
+
+  EXPECT_EQ(log.Header("/own.gif", "Authorization"), "Basic cmVhZGVyOnNlY3JldA==");
+  EXPECT_EQ(log.Header("/own.htm", "Authorization"), "Basic cmVhZGVyOnNlY3JldA==");
+  EXPECT_EQ(log.Count("/other.gif"), 1);
+  EXPECT_EQ(log.Count("/other.htm"), 1);
+  EXPECT_EQ(log.Header("/other.gif", "Authorization"), std::nullopt);
+  EXPECT_EQ(log.Header("/other.htm", "Authorization"), std::nullopt);
+}
+
+TEST_F(OfflineContentTest, ALongTextIsCutToTheWorkingCopyWhenItsPicturesAreRewritten) {
+  Serve("/a.gif", 200, "GIF");
+  server.Start();
+  const FeedItem& item =
+      AddItem(u"<img src=\"" + Url("/a.gif") + u"\">" + std::u16string(12000, u'x'));
+
+  DownloadEmbeddedImages(channel, Context());
+
+  ASSERT_TRUE(item.description);
+  EXPECT_EQ(item.description->size(), 10239u);
+  EXPECT_TRUE(item.description->starts_with(u"<img src=\"" + Local("Channel7/EmbedImage1_1.gif") +
+                                            u"\">xxx"));
+}
+
+// ---- Stories and podcasts ----
+
+TEST_F(OfflineContentTest, StoriesAreTheLinkedPagesOfTheItemsThatHaveALink) {
+  Serve("/a.html", 200, "first story");
+  Serve("/gone.html", 404, "not here");
+  Serve("/e.html", 200, "fifth story");
+  server.Start();
+  AddItem(u"one", Url("/a.html"));
+  AddItem(u"two");
+  AddItem(u"three", u"");
+  AddItem(u"four", Url("/gone.html"));
+  AddItem(u"five", Url("/e.html"));
+  AddItem(u"six", u"news/e.html");
+
+  DownloadStories(channel, Context());
+
+  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Story1.htm")), "first story");
+  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Story5.htm")), "fifth story");
+  for (const char* name : {"Channel7/Story2.htm", "Channel7/Story3.htm", "Channel7/Story4.htm",
+                           "Channel7/Story6.htm"}) {
+    EXPECT_FALSE(fs::exists(Data(name))) << name;
+  }
+  EXPECT_EQ(channel.Items()[0]->description, u"one");
+  EXPECT_FALSE(channel.itemsChanged);
+}
+
+TEST_F(OfflineContentTest, PodcastsArriveUnderTheirNamesAndTheirRowsAreUpdated) {
+  Serve("/episode", 200, "sound");
+  Serve("/clip", 200, "moving");
+  Serve("/gone.mp3", 404, "not here");
+  server.Start();
+  const FeedItem& audio = AddPodcast(Url("/episode"), 1);
+  AddItem(u"no podcast");
+  const FeedItem& other = AddPodcast(Url("/clip"), 0);
+  AddPodcast(Url("/gone.mp3"), 1);
+
+  const DownloadResult last = DownloadPodcasts(channel, Context());
+
+  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Podcast1.mp3")), "sound");
+  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Podcast3.")), "moving");
+  EXPECT_FALSE(fs::exists(Data("Channel7/Podcast4.mp3")));
+  EXPECT_EQ(rowsChanged, (std::vector<const FeedItem*>{&audio, &other}));
+  EXPECT_FALSE(last.success);
+  EXPECT_EQ(last.errorCode, 404);
+}
+
+// ---- Stopping ----
+
+TEST_F(OfflineContentTest, AStopBeforeTheStepsDoesNothing) {
+  Serve("/a.gif", 200, "GIF");
+  Serve("/a.html", 200, "story");
+  Serve("/episode.mp3", 200, "sound");
+  server.Start();
+  const std::u16string picture = u"<img src=\"" + Url("/a.gif") + u"\">";
+  FeedItem& item = AddItem(picture, Url("/a.html"));
+  item.enclosureUrl = Url("/episode.mp3");
+  item.mediaKind = 1;
+  stop = true;
+
+  StripImages(channel, Context());
+  DownloadEmbeddedImages(channel, Context());
+  DownloadStories(channel, Context());
+  const DownloadResult last = DownloadPodcasts(channel, Context());
+
+  EXPECT_EQ(item.description, picture);
+  EXPECT_TRUE(item.embeddedImages.empty());
+  EXPECT_FALSE(channel.itemsChanged);
+  EXPECT_FALSE(last.success);
+  EXPECT_EQ(last.errorCode, 0);
+  EXPECT_TRUE(rowsChanged.empty());
+  EXPECT_FALSE(fs::exists(Data("Channel7")));
+  for (const char* path : {"/a.gif", "/a.html", "/episode.mp3"}) EXPECT_EQ(log.Count(path), 0);
+}
+
+TEST_F(OfflineContentTest, AStopDuringAPictureEndsItsTransferAndLeavesTheItemAsItWas) {
+  // Sends a block every few milliseconds until the client goes away; a client that did not stop
+  // would take all of them.
+  constexpr int kBlocks = 500;
+  std::atomic<int> blocksSent{0};
+  server.Routes().Get("/slow.gif", [&](const httplib::Request& request,
+                                       httplib::Response& response) {
+    log.Add(request);
+    response.set_chunked_content_provider("image/gif", [&](std::size_t, httplib::DataSink& sink) {
+      const std::string block(1024, 'g');
+      while (blocksSent < kBlocks && sink.write(block.data(), block.size())) {
+        ++blocksSent;
+        stop = true;
+        std::this_thread::sleep_for(10ms);
+      }
+      sink.done();
+      return true;
+    });
+  });
+  Serve("/next.gif", 200, "next");
+  Serve("/later.gif", 200, "later");
+  server.Start();
+  const std::u16string first =
+      u"<img src=\"" + Url("/slow.gif") + u"\"><img src=\"" + Url("/next.gif") + u"\">";
+  const std::u16string second = u"<img src=\"" + Url("/later.gif") + u"\">";
+  const FeedItem& cut = AddItem(first);
+  const FeedItem& untouched = AddItem(second);
+
+  DownloadEmbeddedImages(channel, Context());
+
+  EXPECT_EQ(log.Count("/slow.gif"), 1);
+  EXPECT_LT(blocksSent.load(), kBlocks);
+  EXPECT_FALSE(fs::exists(Data("Channel7/EmbedImage1_1.gif")));
+  EXPECT_EQ(cut.description, first);
+  EXPECT_TRUE(cut.embeddedImages.empty());
+  EXPECT_EQ(untouched.description, second);
+  EXPECT_EQ(log.Count("/later.gif"), 0);
+  EXPECT_FALSE(channel.itemsChanged);
+}
+
+TEST_F(OfflineContentTest, AStopBetweenItemsEndsTheStep) {
+  server.Routes().Get("/first.html",
+                      [this](const httplib::Request& request, httplib::Response& response) {
+                        log.Add(request);
+                        stop = true;
+                        response.set_content("first", "text/html");
+                      });
+  Serve("/second.html", 200, "second");
+  Serve("/episode.mp3", 200, "sound");
+  server.Start();
+  AddItem(u"one", Url("/first.html"));
+  AddItem(u"two", Url("/second.html"));
+
+  DownloadStories(channel, Context());
+
+  EXPECT_EQ(log.Count("/first.html"), 1);
+  EXPECT_EQ(log.Count("/second.html"), 0);
+  EXPECT_FALSE(fs::exists(Data("Channel7/Story2.htm")));
+}
+
+// ---- Across a restart ----
+
+// An RSS 2.0 stored feed whose items carry the given descriptions (as HTML) and, when given,
+// their embedded-image lists.
+struct StoredItem {
+  std::string link;
+  std::string description;
+  std::string embeddedImages;
+};
+
+std::string EscapeMarkup(const std::string& text) {
+  std::string escaped;
+  for (const char c : text) {
+    if (c == '<') {
+      escaped += "&lt;";
+    } else if (c == '>') {
+      escaped += "&gt;";
+    } else if (c == '&') {
+      escaped += "&amp;";
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string StoredFeedText(const std::vector<StoredItem>& items) {
+  std::string feed =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel>"
+      "<title>Pictures</title><link>http://example.com/</link>";
+  for (const StoredItem& item : items) {
+    feed += "<item";
+    if (!item.embeddedImages.empty()) feed += " tw_embedImages=\"" + item.embeddedImages + "\"";
+    feed += "><title>t</title><link>" + item.link + "</link><description>" +
+            EscapeMarkup(item.description) + "</description></item>";
+  }
+  return feed + "</channel></rss>\n";
+}
+
+class RestartTest : public OfflineContentTest {
+protected:
+  // The channel as the next start reads it from its stored feed.
+  std::unique_ptr<Channel> Reopen(bool showEmbedImages = true) {
+    auto reopened = std::make_unique<Channel>();
+    reopened->ID = kChannelId;
+    reopened->showEmbedImages = showEmbedImages;
+    EXPECT_TRUE(ReadStoredFeed(*reopened, StoredFeedPath()));
+    RewriteStoredImages(*reopened, layout);
+    return reopened;
+  }
+  fs::path StoredFeedPath() const { return Data("Channel7.xml"); }
+};
+
+TEST_F(RestartTest, RewrittenTextsComeBackForThePicturesOnDisk) {
+  Serve("/a.gif", 200, "A");
+  Serve("/b.gif", 200, "B");
+  Serve("/gone.gif", 404, "not here");
+  server.Start();
+  const std::string a = ToNarrow(Url("/a.gif"));
+  const std::string b = ToNarrow(Url("/b.gif"));
+  const std::string gone = ToNarrow(Url("/gone.gif"));
+  fs::create_directories(data);
+  test::WriteFileBytes(StoredFeedPath(),
+                       StoredFeedText({{"http://example.com/1",
+                                        "<img src=\"" + a + "\"><img src=\"" + gone + "\">", ""},
+                                       {"http://example.com/2", "<img src='" + b + "'>", ""}}));
+  ASSERT_TRUE(ReadStoredFeed(channel, StoredFeedPath()));
+  DownloadEmbeddedImages(channel, Context());
+  ASSERT_TRUE(channel.itemsChanged);
+  ASSERT_TRUE(WriteItemState(channel, StoredFeedPath()));
+
+  const std::unique_ptr<Channel> reopened = Reopen();
+  const Channel::ItemList& items = reopened->Items();
+  ASSERT_EQ(items.size(), 2u);
+  // The picture that never arrived has no file to point at.
+  EXPECT_EQ(items[0]->description, u"<img src=\"" + Local("Channel7/EmbedImage1_1.gif") +
+                                       u"\"><img src=\"" + ToWide(gone) + u"\">");
+  EXPECT_EQ(items[1]->description, channel.Items()[1]->description);
+  EXPECT_EQ(items[0]->embeddedImages, channel.Items()[0]->embeddedImages);
+  EXPECT_FALSE(reopened->itemsChanged);
+
+  const std::unique_ptr<Channel> hidden = Reopen(false);
+  EXPECT_EQ(hidden->Items()[1]->description, u"<img src='" + ToWide(b) + u"'>");
+}
+
+TEST_F(RestartTest, OnlyItemsWhosePicturesWereFetchedPointAtFiles) {
+  test::WriteFileBytes(Data("Channel7/EmbedImage1_1.gif"), "fetched for this item");
+  test::WriteFileBytes(Data("Channel7/EmbedImage2_1.gif"), "left by another item");
+  test::WriteFileBytes(
+      StoredFeedPath(),
+      StoredFeedText(
+          {{"http://example.com/1", "<img src=\"http://h/a.gif\">", "Channel7/EmbedImage1_1.gif"},
+           {"http://example.com/2", "<img src=\"http://h/c.gif\">", ""}}));
+
+  const std::unique_ptr<Channel> reopened = Reopen();
+
+  EXPECT_EQ(reopened->Items()[0]->description,
+            u"<img src=\"" + Local("Channel7/EmbedImage1_1.gif") + u"\">");
+  EXPECT_EQ(reopened->Items()[1]->description, u"<img src=\"http://h/c.gif\">");
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,637 @@
+// Refreshes of one channel and of the whole store against a server on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Clock.h"
+#include "RefreshEngine.h"
+#include "RefreshFixture.h"
+#include "Resources.h"
+#include "StorageNames.h"
+#include "StorePersistence.h"
+#include "StoredFeed.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Lines = std::vector<std::string>;
+
+const std::chrono::system_clock::time_point kNow =
+    std::chrono::sys_days{std::chrono::year{2024} / 3 / 15} + 12h;
+
+constexpr int kDownloadFailedText = 40244;
+constexpr int kParseFailedText = 40245;
+
+// An item with a picture, a story and a podcast, and an item with a story only.
+constexpr const char* kWholeFeed = R"(<?xml version="1.0" encoding="UTF-8"?>
+<rss version="2.0"><channel><title>Tide</title><link>{base}/</link>
+<image><url>{base}/logo.png</url><title>Tide</title><link>{base}/</link></image>
+<item><title>One</title><link>{base}/story/1</link><pubDate>Fri, 15 Mar 2024 10:00:00 GMT</pubDate>
+<description>&lt;p&gt;&lt;img src="{base}/img/a.jpg" /&gt; first&lt;/p&gt;</description>
+<enclosure url="{base}/media/one.mp3" length="5" type="audio/mpeg"/></item>
+<item><title>Two</title><link>{base}/story/2</link><pubDate>Fri, 15 Mar 2024 09:00:00 GMT</pubDate>
+<description>second</description></item>
+</channel></rss>
+)";
+
+// Items by number, each with its own link and date.
+std::string SimpleFeed(const std::vector<int>& numbers) {
+  std::string feed = R"(<?xml version="1.0" encoding="UTF-8"?>
+<rss version="2.0"><channel><title>Simple</title>)";
+  for (const int number : numbers) {
+    const std::string n = std::to_string(number);
+    feed += "<item><title>Item " + n + "</title><link>https://example.org/items/" + n +
+            "</link><pubDate>Fri, 15 Mar 2024 0" + n + ":00:00 GMT</pubDate></item>\n";
+  }
+  return feed + "</channel></rss>\n";
+}
+
+TimeStamp At(std::chrono::system_clock::time_point when) {
+  const auto day = std::chrono::floor<std::chrono::days>(when);
+  const std::chrono::year_month_day date{day};
+  const std::chrono::hh_mm_ss time{std::chrono::floor<std::chrono::seconds>(when - day)};
+  SystemTime fields;
+  fields.year = static_cast<std::uint16_t>(static_cast<int>(date.year()));
+  fields.month = static_cast<std::uint16_t>(static_cast<unsigned>(date.month()));
+  fields.day = static_cast<std::uint16_t>(static_cast<unsigned>(date.day()));
+  fields.dayOfWeek = static_cast<std::uint16_t>(std::chrono::weekday{day}.c_encoding());
+  fields.hour = static_cast<std::uint16_t>(time.hours().count());
+  fields.minute = static_cast<std::uint16_t>(time.minutes().count());
+  fields.second = static_cast<std::uint16_t>(time.seconds().count());
+  TimeStamp stamp;
+  stamp.Set(fields);
+  return stamp;
+}
+
+// The links of the items that are read, in item order.
+std::vector<std::u16string> ReadLinks(const Channel& channel) {
+  const auto lock = channel.LockItems();
+  std::vector<std::u16string> links;
+  for (const auto& item : channel.Items()) {
+    if (item->read) links.push_back(item->link.value_or(u""));
+  }
+  return links;
+}
+
+void MarkRead(Channel& channel, std::size_t index) {
+  const auto lock = channel.LockItems();
+  channel.Items().at(index)->read = true;
+  channel.itemsChanged = true;
+  channel.SetNewItemCount(channel.RecountItems() - channel.CountReadItems());
+}
+
+std::u16string ErrorTextAtNow(std::u16string text) {
+  return text + u"@" + At(kNow).FormatDisplayWide();
+}
+
+// An endless answer that sends a little at a time, so that only a stop ends it.
+void ServeEndless(test::LocalHttpServer& server, const std::string& path) {
+  server.Routes().Get(path, [](const httplib::Request&, httplib::Response& response) {
+    response.set_chunked_content_provider("application/xml",
+                                          [](std::size_t offset, httplib::DataSink& sink) {
+                                            if (offset > 4'000'000) return false;
+                                            std::this_thread::sleep_for(2ms);
+                                            const std::string block(4096, ' ');
+                                            return sink.write(block.data(), block.size());
+                                          });
+  });
+}
+
+class RefreshEngineTest : public test::RefreshFixture {
+protected:
+  // A channel whose stored feed holds two items, the first of them read, as a restart finds it.
+  ChannelPtr AddChannelWithStoredFeed(Category& category, int id, const std::string& path) {
+    ChannelPtr channel = AddChannel(category, id, path);
+    test::WriteFileBytes(StoredFeed(id), SimpleFeed({1, 2}));
+    EXPECT_TRUE(ReadStoredFeed(*channel, StoredFeed(id)));
+    MarkRead(*channel, 0);
+    EXPECT_TRUE(WriteItemState(*channel, StoredFeed(id)));
+    return channel;
+  }
+
+  ScopedFixedClock clock{kNow};
+};
+
+TEST_F(RefreshEngineTest, AWholeRefreshFetchesTheFeedTheLogoAndEveryOfflineStepInOrder) {
+  ChannelPtr channel = AddChannel(AddCategory(u"News"), 7, "/feed");
+  channel->dwnldStories = true;
+  channel->dwnldPodcasts = true;
+  Serve("/feed", kWholeFeed);
+  Serve("/logo.png", "PNG");
+  Serve("/img/a.jpg", "JPG");
+  Serve("/story/1", "<html>1</html>");
+  Serve("/story/2", "<html>2</html>");
+  Serve("/media/one.mp3", "MP3!!");
+  server.Start();
+  RefreshEngine engine(Services());
+
+  EXPECT_TRUE(engine.RefreshChannel(channel, false));
+
+  EXPECT_EQ(observer.Lines(7),
+            (Lines{"status 1", "begin 40269 6", "step 40270", "step 40271", "step 40272",
+                   "step 40273", "step 40276", "row", "updated", "end", "done refreshed"}));
+  EXPECT_EQ(channel->status, ChannelStatus::Idle);
+  EXPECT_FALSE(channel->hasErrors);
+  EXPECT_EQ(channel->ItemCount(), 2);
+  EXPECT_EQ(channel->NewItemCount(), 2);
+  EXPECT_EQ(channel->updateTime, At(kNow));
+  EXPECT_EQ(channel->storedFeedName, u"Channel7.xml");
+
+  const std::u16string base = ToWide(server.Url(""));
+  EXPECT_EQ(test::ReadFileBytes(Data(u"Image7.png")), "PNG");
+  EXPECT_EQ(test::ReadFileBytes(Data(*EmbeddedImageFileName(7, 0, 1, base + u"/img/a.jpg"))),
+            "JPG");
+  EXPECT_EQ(test::ReadFileBytes(Data(StoryFileName(7, 0))), "<html>1</html>");
+  EXPECT_EQ(test::ReadFileBytes(Data(StoryFileName(7, 1))), "<html>2</html>");
+  EXPECT_EQ(test::ReadFileBytes(Data(PodcastFileName(7, 0, base + u"/media/one.mp3", 1))), "MP3!!");
+  ASSERT_EQ(channel->Items().size(), 2u);
+  EXPECT_NE(channel->Items()[0]->description->find(u"file://"), std::u16string::npos);
+
+  // The stored feed is the fresh copy, and it already knows which pictures its items have.
+  Channel reread;
+  reread.ID = 7;
+  ASSERT_TRUE(ReadStoredFeed(reread, StoredFeed(7)));
+  ASSERT_EQ(reread.Items().size(), 2u);
+  EXPECT_EQ(reread.Items()[0]->embeddedImages, channel->Items()[0]->embeddedImages);
+  EXPECT_EQ(StrayFiles(), Lines{});
+}
+
+TEST_F(RefreshEngineTest, TheStepsFollowTheChannelsOfflineSettings) {
+  struct Case {
+    const char* name;
+    bool showEmbedImages, dwnldEmbedImages, dwnldStories, dwnldPodcasts;
+    Lines expected;
+  };
+  const std::vector<Case> cases = {
+      {"pictures hidden",
+       false,
+       true,
+       false,
+       false,
+       {"status 1", "begin 40269 3", "step 40270", "step 40271", "updated", "end",
+        "done refreshed"}},
+      {"pictures shown, not fetched; stories",
+       true,
+       false,
+       true,
+       false,
+       {"status 1", "begin 40269 4", "step 40270", "step 40271", "step 40273", "updated", "end",
+        "done refreshed"}},
+      {"pictures hidden; podcasts",
+       false,
+       false,
+       false,
+       true,
+       {"status 1", "begin 40269 4", "step 40270", "step 40271", "step 40276", "row", "updated",
+        "end", "done refreshed"}},
+  };
+  Category& news = AddCategory(u"News");
+  std::vector<ChannelPtr> channels;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    ChannelPtr channel = AddChannel(news, static_cast<int>(10 + i), "/feed");
+    channel->showEmbedImages = cases[i].showEmbedImages;
+    channel->dwnldEmbedImages = cases[i].dwnldEmbedImages;
+    channel->dwnldStories = cases[i].dwnldStories;
+    channel->dwnldPodcasts = cases[i].dwnldPodcasts;
+    channels.push_back(channel);
+  }
+  Serve("/feed", kWholeFeed);
+  Serve("/media/one.mp3", "MP3!!");
+  server.Start();
+  RefreshEngine engine(Services());
+
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    ASSERT_TRUE(engine.RefreshChannel(channels[i], false));
+    EXPECT_EQ(observer.Lines(channels[i]->ID), cases[i].expected);
+    const std::u16string& text = *channels[i]->Items()[0]->description;
+    EXPECT_EQ(text.find(u"<img") == std::u16string::npos, !cases[i].showEmbedImages);
+  }
+}
+
+TEST_F(RefreshEngineTest, ProgressStepsCountTheOfflineStepsThatShowProgress) {
+  struct Case {
+    bool showEmbedImages, dwnldEmbedImages, dwnldStories, dwnldPodcasts;
+    std::int64_t steps;
+  };
+  for (const Case& c : std::vector<Case>{{false, false, false, false, 3},
+                                         {false, true, false, false, 3},
+                                         {true, false, false, false, 3},
+                                         {true, true, false, false, 4},
+                                         {false, false, true, true, 5},
+                                         {true, true, true, true, 6}}) {
+    Channel channel;
+    channel.showEmbedImages = c.showEmbedImages;
+    channel.dwnldEmbedImages = c.dwnldEmbedImages;
+    channel.dwnldStories = c.dwnldStories;
+    channel.dwnldPodcasts = c.dwnldPodcasts;
+    EXPECT_EQ(ProgressSteps(channel), c.steps);
+  }
+}
+
+TEST_F(RefreshEngineTest, AFailedDownloadOrParseKeepsTheStoredFeedItemsAndReadState) {
+  struct Case {
+    const char* name;
+    int status;
+    std::string body;
+    Lines expected;
+    std::u16string errorText;
+  };
+  const std::vector<Case> cases = {
+      {"download refused",
+       404,
+       "gone",
+       {"status 1", "begin 40269 4", "status 2", "end", "done failed"},
+       ErrorTextAtNow(ResourceString(kDownloadFailedText) + u"404")},
+      {"a web page, not a feed",
+       200,
+       "<html><body>no feed here</body></html>",
+       {"status 1", "begin 40269 4", "step 40270", "status 2", "end", "done failed"},
+       ErrorTextAtNow(ResourceString(kParseFailedText))},
+      {"not XML at all",
+       200,
+       "Service Unavailable <",
+       {"status 1", "begin 40269 4", "step 40270", "status 2", "end", "done failed"},
+       ErrorTextAtNow(ResourceString(kParseFailedText))},
+  };
+  Category& news = AddCategory(u"News");
+  std::vector<ChannelPtr> channels;
+  std::vector<std::string> storedBefore;
+  TimeStamp earlier;
+  ASSERT_TRUE(earlier.Parse("Thu, 14 Mar 2024 08:00:00 GMT"));
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const int id = static_cast<int>(20 + i);
+    const std::string path = "/feed" + std::to_string(id);
+    ChannelPtr channel = AddChannelWithStoredFeed(news, id, path);
+    channel->updateTime = earlier;
+    Serve(path, cases[i].body, cases[i].status);
+    storedBefore.push_back(test::ReadFileBytes(StoredFeed(id)));
+    channels.push_back(channel);
+  }
+  server.Start();
+  RefreshEngine engine(Services());
+
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const Channel& channel = *channels[i];
+    ASSERT_TRUE(engine.RefreshChannel(channels[i], false));
+    EXPECT_EQ(observer.Lines(channel.ID), cases[i].expected);
+    EXPECT_EQ(channel.status, ChannelStatus::Failed);
+    EXPECT_TRUE(channel.hasErrors);
+    EXPECT_EQ(channel.errorText, cases[i].errorText);
+    EXPECT_EQ(channel.updateTime, earlier);
+    EXPECT_EQ(channel.ItemCount(), 2);
+    EXPECT_EQ(ReadLinks(channel), std::vector<std::u16string>{u"https://example.org/items/1"});
+    EXPECT_EQ(test::ReadFileBytes(StoredFeed(channel.ID)), storedBefore[i]);
+  }
+  EXPECT_TRUE(observer.StripsHidden());
+  EXPECT_EQ(StrayFiles(), Lines{});
+}
+
+TEST_F(RefreshEngineTest, AChannelWithoutAddressIsLeftUntouchedAndItsCompletionStillRuns) {
+  ChannelPtr channel = AddChannel(AddCategory(u"News"), 7, "/feed");
+  channel->xmlUrl = u"";
+  server.Start();
+  RefreshEngine engine(Services());
+  int completions = 0;
+
+  EXPECT_TRUE(engine.RefreshChannel(channel, true, [&](const ChannelPtr&) { ++completions; }));
+  engine.Wait();
+
+  EXPECT_EQ(observer.Lines(7), (Lines{"end", "done failed"}));
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(channel->status, ChannelStatus::Idle);
+  EXPECT_FALSE(channel->hasErrors);
+  EXPECT_FALSE(channel->storedFeedName);
+}
+
+TEST_F(RefreshEngineTest, AStoppedRefreshLeavesTheChannelAsItWasAndShowsNoError) {
+  Category& news = AddCategory(u"News");
+  ChannelPtr channel = AddChannelWithStoredFeed(news, 7, "/endless");
+  ServeEndless(server, "/endless");
+  server.Start();
+  observer.onBegin = [this](const ChannelPtr&) { store.StopRefresh = true; };
+  RefreshEngine engine(Services());
+  const std::string storedBefore = test::ReadFileBytes(StoredFeed(7));
+  std::optional<std::u16string> shownError = u"not shown";
+
+  EXPECT_TRUE(engine.RefreshChannel(
+      channel, true, [&](const ChannelPtr& refreshed) { shownError = refreshed->errorText; }));
+  engine.Wait();
+
+  EXPECT_EQ(observer.Lines(7),
+            (Lines{"status 1", "begin 40269 4", "status 0", "end", "done stopped"}));
+  EXPECT_EQ(shownError, std::nullopt);
+  EXPECT_EQ(channel->status, ChannelStatus::Idle);
+  EXPECT_FALSE(channel->hasErrors);
+  EXPECT_EQ(ReadLinks(*channel), std::vector<std::u16string>{u"https://example.org/items/1"});
+  EXPECT_EQ(test::ReadFileBytes(StoredFeed(7)), storedBefore);
+  EXPECT_EQ(StrayFiles(), Lines{});
+}
+
+TEST_F(RefreshEngineTest, AForcedRefreshTakesTheListedChannelsFirstThenTheRestOnce) {
+  Category& first = AddCategory(u"First");
+  Category& second = AddCategory(u"Second");
+  Category& third = AddCategory(u"Third");
+  const ChannelPtr c1 = AddChannel(first, 1, "/1");
+  AddChannel(first, 2, "/2");
+  const ChannelPtr c3 = AddChannel(second, 3, "/3");
+  const ChannelPtr c4 = AddChannel(second, 4, "/4");
+  AddChannel(third, 5, "/5");
+  third.AppendChannel(c1);
+  for (const char* path : {"/1", "/2", "/3", "/4", "/5"}) Serve(path, SimpleFeed({1}));
+  server.Start();
+  // The category screen shows the second category only.
+  store.CategoryFilter = 1;
+  RefreshEngine engine(Services());
+
+  const std::optional<RefreshTally> tally = engine.RefreshAllNow(true, {c3, c4});
+
+  ASSERT_TRUE(tally);
+  EXPECT_EQ(tally->refreshed, 5);
+  EXPECT_EQ(observer.BeginOrder(), (std::vector<int>{3, 4, 1, 2, 5}));
+  for (const char* path : {"/1", "/2", "/3", "/4", "/5"}) EXPECT_EQ(log.Count(path), 1) << path;
+  EXPECT_FALSE(store.RefreshRunning);
+  EXPECT_FALSE(store.StopRefresh);
+  EXPECT_TRUE(fs::exists(DataFolder() / "TWChannels.opml"));
+  EXPECT_TRUE(observer.StripsHidden());
+  EXPECT_EQ(StrayFiles(), Lines{});
+}
+
+TEST_F(RefreshEngineTest, ARefreshOfDueChannelsLeavesTheOthersAndStampsTheStore) {
+  store.updateValue = 1;
+  store.updateUnit = UpdateUnit::Hours;
+  Category& news = AddCategory(u"News");
+  struct Case {
+    int id;
+    std::int32_t updateValue;
+    UpdateUnit unit;
+    const char* updated;
+    bool due;
+  };
+  const std::vector<Case> cases = {
+      {1, -1, UpdateUnit::Hours, "Fri, 15 Mar 2024 11:00:00 GMT", false},
+      {2, -1, UpdateUnit::Hours, "Fri, 15 Mar 2024 10:59:59 GMT", true},
+      {3, -1, UpdateUnit::Hours, nullptr, true},
+      {4, 10, UpdateUnit::Minutes, "Fri, 15 Mar 2024 11:49:59 GMT", true},
+      {5, 10, UpdateUnit::Minutes, "Fri, 15 Mar 2024 11:50:00 GMT", false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = "/" + std::to_string(c.id);
+    ChannelPtr channel = AddChannel(news, c.id, path);
+    channel->updateValue = c.updateValue;
+    channel->updateUnit = c.unit;
+    if (c.updated) {
+      ASSERT_TRUE(channel->updateTime.Parse(c.updated));
+    }
+    Serve(path, SimpleFeed({1}));
+  }
+  server.Start();
+  RefreshEngine engine(Services());
+
+  const std::optional<RefreshTally> tally = engine.RefreshAllNow(false, {});
+
+  ASSERT_TRUE(tally);
+  EXPECT_EQ(tally->refreshed, 3);
+  for (const Case& c : cases) {
+    EXPECT_EQ(log.Count("/" + std::to_string(c.id)), c.due ? 1 : 0) << c.id;
+  }
+  EXPECT_EQ(store.updateDate, At(kNow));
+}
+
+TEST_F(RefreshEngineTest, TheTimerStartsARefreshOnlyWhenAutoUpdateIsOnNoneRunsAndOneIsDue) {
+  ChannelPtr channel = AddChannel(AddCategory(u"News"), 1, "/1");
+  struct Case {
+    bool autoUpdate, running, due, starts;
+  };
+  for (const Case& c : std::vector<Case>{{true, false, true, true},
+                                         {false, false, true, false},
+                                         {true, true, true, false},
+                                         {true, false, false, false}}) {
+    store.autoUpdate = c.autoUpdate;
+    store.RefreshRunning = c.running;
+    channel->updateTime = c.due ? TimeStamp() : At(kNow);
+    EXPECT_EQ(TimerTickStartsRefresh(store), c.starts)
+        << c.autoUpdate << " " << c.running << " " << c.due;
+  }
+}
+
+TEST_F(RefreshEngineTest, AStopInTheMiddleEndsTheRunWithoutFailingAnyChannel) {
+  Category& news = AddCategory(u"News");
+  const ChannelPtr a = AddChannel(news, 1, "/1");
+  const ChannelPtr b = AddChannelWithStoredFeed(news, 2, "/endless");
+  b->status = ChannelStatus::Failed;
+  b->hasErrors = true;
+  b->errorText = u"an older failure";
+  const ChannelPtr c = AddChannel(news, 3, "/3");
+  const ChannelPtr d = AddChannel(news, 4, "/4");
+  Serve("/1", SimpleFeed({1}));
+  ServeEndless(server, "/endless");
+  Serve("/3", SimpleFeed({1}));
+  Serve("/4", SimpleFeed({1}));
+  server.Start();
+  observer.onBegin = [this](const ChannelPtr& channel) {
+    if (channel->ID == 2) store.StopRefresh = true;
+  };
+  const std::string storedBefore = test::ReadFileBytes(StoredFeed(2));
+  RefreshEngine engine(Services());
+
+  ASSERT_TRUE(engine.RefreshAll(true, {}));
+  engine.Wait();
+
+  EXPECT_EQ(observer.Lines(1).back(), "done refreshed");
+  EXPECT_EQ(observer.Lines(2),
+            (Lines{"status 1", "begin 40269 4", "status 2", "end", "done stopped"}));
+  EXPECT_EQ(b->status, ChannelStatus::Failed);
+  EXPECT_EQ(b->errorText, u"an older failure");
+  EXPECT_EQ(ReadLinks(*b), std::vector<std::u16string>{u"https://example.org/items/1"});
+  EXPECT_EQ(test::ReadFileBytes(StoredFeed(2)), storedBefore);
+  for (const ChannelPtr& later : {c, d}) {
+    EXPECT_EQ(observer.Lines(later->ID), Lines{});
+    EXPECT_EQ(later->status, ChannelStatus::Idle);
+    EXPECT_FALSE(later->updateTime.IsValid());
+    EXPECT_FALSE(fs::exists(StoredFeed(later->ID)));
+  }
+  EXPECT_FALSE(store.RefreshRunning);
+  EXPECT_FALSE(store.StopRefresh);
+  EXPECT_TRUE(observer.StripsHidden());
+  EXPECT_EQ(StrayFiles(), Lines{});
+}
+
+TEST_F(RefreshEngineTest, AChannelThatIsBeingRefreshedIsNotRefreshedAgain) {
+  Category& news = AddCategory(u"News");
+  const ChannelPtr busy = AddChannel(news, 1, "/held");
+  AddChannel(news, 2, "/2");
+  server.Routes().Get("/held",
+                      [this](const httplib::Request& request, httplib::Response& response) {
+                        log.Add(request);
+                        gate.Wait();
+                        response.set_content(SimpleFeed({1}), "application/xml");
+                      });
+  Serve("/2", SimpleFeed({1}));
+  server.Start();
+  RefreshEngine engine(Services());
+  std::atomic<int> firstDone = 0;
+  std::atomic<int> secondDone = 0;
+
+  ASSERT_TRUE(engine.RefreshChannel(busy, true, [&](const ChannelPtr&) { ++firstDone; }));
+  ASSERT_TRUE(gate.WaitForArrivals(1));
+  EXPECT_TRUE(engine.IsRefreshing(*busy));
+  EXPECT_FALSE(engine.RefreshChannel(busy, true, [&](const ChannelPtr&) { ++secondDone; }));
+  EXPECT_FALSE(engine.RefreshChannel(busy, false));
+  const std::optional<RefreshTally> tally = engine.RefreshAllNow(true, {});
+  ASSERT_TRUE(tally);
+  EXPECT_EQ(tally->refreshed, 1);
+  EXPECT_EQ(secondDone, 0);
+  gate.Open();
+  engine.Wait();
+
+  EXPECT_EQ(log.Count("/held"), 1);
+  EXPECT_EQ(firstDone, 1);
+  // The refused refresh's completion came when the running one ended.
+  EXPECT_EQ(secondDone, 1);
+  EXPECT_FALSE(engine.IsRefreshing(*busy));
+  EXPECT_EQ(busy->ItemCount(), 1);
+}
+
+TEST_F(RefreshEngineTest, AChannelDeletedDuringItsRefreshStaysAliveUntilTheRefreshEnds) {
+  Category& news = AddCategory(u"News");
+  ChannelPtr channel = AddChannel(news, 1, "/held");
+  server.Routes().Get("/held", [this](const httplib::Request&, httplib::Response& response) {
+    gate.Wait();
+    response.set_content(SimpleFeed({1, 2}), "application/xml");
+  });
+  server.Start();
+  RefreshEngine engine(Services());
+  const std::weak_ptr<Channel> watched = channel;
+
+  ASSERT_TRUE(engine.RefreshChannel(channel, true));
+  ASSERT_TRUE(gate.WaitForArrivals(1));
+  store.RemoveChannel(channel.get());
+  channel.reset();
+  EXPECT_FALSE(watched.expired());
+  gate.Open();
+  engine.Wait();
+
+  EXPECT_EQ(observer.Lines(1).back(), "done refreshed");
+  EXPECT_TRUE(watched.expired());
+  EXPECT_TRUE(news.Channels().empty());
+}
+
+TEST_F(RefreshEngineTest, ReadStateSurvivesRefreshesAndRestarts) {
+  Serve("/feed", SimpleFeed({1, 2, 3}));
+  server.Start();
+  const ChannelPtr first = AddChannel(AddCategory(u"News"), 7, "/feed");
+  {
+    RefreshEngine engine(Services());
+    ASSERT_TRUE(engine.RefreshChannel(first, false));
+  }
+  MarkRead(*first, 1);
+  ASSERT_TRUE(SaveAll(store, layout, passwords));
+  ChangeBody("/feed", SimpleFeed({2, 3, 4}));
+
+  // A restart: the channel's items are not in memory when the automatic refresh comes.
+  ChannelStore restarted;
+  ASSERT_TRUE(OpenChannelsFile(restarted, layout, passwords).read);
+  const ChannelPtr second = restarted.categories.at(0)->ChannelAt(0);
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(second->Items().empty());
+  {
+    RefreshEngine engine(Services(restarted));
+    ASSERT_TRUE(engine.RefreshAllNow(true, {}));
+  }
+  EXPECT_EQ(ReadLinks(*second), std::vector<std::u16string>{u"https://example.org/items/2"});
+  EXPECT_EQ(second->NewItemCount(), 2);
+  // Written into the fresh stored feed at once, before any save.
+  EXPECT_NE(test::ReadFileBytes(StoredFeed(7)).find("tw_wasRead=\"yes\""), std::string::npos);
+  ASSERT_TRUE(SaveAll(restarted, layout, passwords));
+
+  ChannelStore again;
+  ASSERT_TRUE(OpenChannelsFile(again, layout, passwords).read);
+  const ChannelPtr third = again.categories.at(0)->ChannelAt(0);
+  ASSERT_TRUE(ReadStoredFeed(*third, StoredFeed(7)));
+  EXPECT_EQ(ReadLinks(*third), std::vector<std::u16string>{u"https://example.org/items/2"});
+}
+
+TEST_F(RefreshEngineTest, ARefreshOfAllChannelsRunsOnceAtATimeOnItsWorker) {
+  Category& news = AddCategory(u"News");
+  AddChannel(news, 1, "/held");
+  server.Routes().Get("/held", [this](const httplib::Request&, httplib::Response& response) {
+    gate.Wait();
+    response.set_content(SimpleFeed({1}), "application/xml");
+  });
+  server.Start();
+  RefreshEngine engine(Services());
+
+  ASSERT_TRUE(engine.RefreshAll(true, {}));
+  EXPECT_TRUE(store.RefreshRunning);
+  ASSERT_TRUE(gate.WaitForArrivals(1));
+  EXPECT_FALSE(engine.RefreshAll(true, {}));
+  EXPECT_FALSE(engine.RefreshAllNow(true, {}));
+  gate.Open();
+  engine.Wait();
+
+  EXPECT_FALSE(store.RefreshRunning);
+  EXPECT_EQ(observer.Lines(1).back(), "done refreshed");
+  EXPECT_TRUE(engine.RefreshAll(true, {}));
+  engine.Wait();
+  EXPECT_EQ(observer.Lines(1).back(), "done refreshed");
+}
+
+// A connection that is down until asked for, and counts what it is asked; shared by threads.
+class CountingConnection final : public DataConnection {
+public:
+  bool IsConnected() override { return connected; }
+  bool Establish(std::u16string_view address) override {
+    const std::lock_guard lock(mutex);
+    addresses.emplace_back(address);
+    connected = true;
+    return true;
+  }
+  bool Release() override {
+    ++releases;
+    connected = false;
+    return true;
+  }
+
+  std::atomic<bool> connected = false;
+  std::atomic<int> releases = 0;
+  std::mutex mutex;
+  std::vector<std::u16string> addresses;
+};
+
+TEST_F(RefreshEngineTest, ARefreshBringsTheConnectionUpAndReleasesItOnlyWhenItDidSo) {
+  Category& news = AddCategory(u"News");
+  const ChannelPtr channel = AddChannel(news, 1, "/1");
+  AddChannel(news, 2, "/2");
+  Serve("/1", SimpleFeed({1}));
+  Serve("/2", SimpleFeed({1}));
+  server.Start();
+  CountingConnection down;
+  RefreshEngine engine({store, layout, passwords, down, observer, QuickSettings(), {}});
+
+  ASSERT_TRUE(engine.RefreshChannel(channel, false));
+  EXPECT_EQ(down.addresses, std::vector<std::u16string>{*channel->xmlUrl});
+  EXPECT_EQ(down.releases, 1);
+
+  ASSERT_TRUE(engine.RefreshAllNow(true, {}));
+  ASSERT_EQ(down.addresses.size(), 2u);
+  EXPECT_EQ(down.releases, 2);
+
+  down.connected = true;
+  ASSERT_TRUE(engine.RefreshAllNow(true, {}));
+  EXPECT_EQ(down.addresses.size(), 2u);
+  EXPECT_EQ(down.releases, 2);
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,258 @@
+#pragma once
+
+// A store over a data folder in a temporary folder, an observer that records what a refresh
+// shows, and a server on 127.0.0.1 whose answers each test sets.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "AppOptions.h"
+#include "ChannelStore.h"
+#include "DownloadFixture.h"
+#include "FakeVolumes.h"
+#include "LocalHttpServer.h"
+#include "PasswordProtector.h"
+#include "RefreshObserver.h"
+#include "RefreshServices.h"
+#include "ScopedEnv.h"
+#include "StorageLayout.h"
+#include "TempDir.h"
+#include "Text.h"
+
+namespace tw::test {
+
+// Every call as one line per channel ("begin 40269 6", "step 40270", "end", "done refreshed"),
+// so that a test compares what a channel showed, in order, at a glance.
+class RecordingObserver : public RefreshObserver {
+public:
+  void ChannelStatusChanged(const ChannelPtr& channel) override {
+    Add(channel, "status " + std::to_string(static_cast<int>(StatusOf(*channel))));
+  }
+  void ChannelUpdated(const ChannelPtr& channel) override { Add(channel, "updated"); }
+  void BeginProgress(const ChannelPtr& channel, int textId, std::int64_t steps) override {
+    Add(channel, "begin " + std::to_string(textId) + " " + std::to_string(steps));
+    if (onBegin) onBegin(channel);
+  }
+  void StepProgress(const ChannelPtr& channel, int textId) override {
+    Add(channel, "step " + std::to_string(textId));
+  }
+  void SetProgressPos(const ChannelPtr& channel, std::int64_t position) override {
+    Add(channel, "pos " + std::to_string(position));
+  }
+  void EndProgress(const ChannelPtr& channel) override { Add(channel, "end"); }
+  void ItemRowChanged(const ChannelPtr& channel, const FeedItem*) override { Add(channel, "row"); }
+  // The completion runs here, in the worker, where the reader would queue it for its
+  // user-interface thread.
+  void RefreshDone(const ChannelPtr& channel, RefreshOutcome outcome,
+                   RefreshCompletion completion) override {
+    if (completion) completion(channel);
+    {
+      const std::lock_guard lock(mutex_);
+      lines_[channel->ID].push_back(std::string("done ") + Name(outcome));
+      ++done_;
+    }
+    changed_.notify_all();
+  }
+
+  std::vector<std::string> Lines(int channelId) const {
+    const std::lock_guard lock(mutex_);
+    const auto found = lines_.find(channelId);
+    return found == lines_.end() ? std::vector<std::string>{} : found->second;
+  }
+  // The channels in the order their refreshes began.
+  std::vector<int> BeginOrder() const {
+    const std::lock_guard lock(mutex_);
+    return beginOrder_;
+  }
+  // The strip is shown by a begin and hidden by an end; true when every channel's strip that
+  // was shown is hidden again.
+  bool StripsHidden() const {
+    const std::lock_guard lock(mutex_);
+    for (const auto& [id, lines] : lines_) {
+      int shown = 0;
+      for (const std::string& line : lines) {
+        if (line.starts_with("begin")) ++shown;
+        if (line == "end" && shown > 0) --shown;
+      }
+      if (shown != 0) return false;
+    }
+    return true;
+  }
+  bool WaitForDone(int count, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return done_ >= count; });
+  }
+
+  // Called in the worker at each begin, before the refresh goes on.
+  std::function<void(const ChannelPtr&)> onBegin;
+
+private:
+  static ChannelStatus StatusOf(const Channel& channel) {
+    const auto lock = channel.LockItems();
+    return channel.status;
+  }
+  static const char* Name(RefreshOutcome outcome) {
+    switch (outcome) {
+      case RefreshOutcome::Refreshed:
+        return "refreshed";
+      case RefreshOutcome::Failed:
+        return "failed";
+      case RefreshOutcome::Stopped:
+        return "stopped";
+    }
+    return "?";
+  }
+  void Add(const ChannelPtr& channel, std::string line) {
+    const std::lock_guard lock(mutex_);
+    if (line.starts_with("begin")) beginOrder_.push_back(channel->ID);
+    lines_[channel->ID].push_back(std::move(line));
+  }
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<int, std::vector<std::string>> lines_;
+  std::vector<int> beginOrder_;
+  int done_ = 0;
+};
+
+// Holds the handlers that wait at it until the test opens it (or the limit passes), and counts
+// the requests that arrived.
+class Gate {
+public:
+  void Wait(std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    std::unique_lock lock(mutex_);
+    ++arrived_;
+    changed_.notify_all();
+    changed_.wait_for(lock, limit, [this] { return open_; });
+  }
+  // Notified under the lock: a test may destroy the gate as soon as its wait returns.
+  void Open() {
+    const std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  bool WaitForArrivals(int count, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return arrived_ >= count; });
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int arrived_ = 0;
+  bool open_ = false;
+};
+
+class RefreshFixture : public testing::Test {
+protected:
+  static DownloadSettings QuickSettings() {
+    DownloadSettings settings;
+    settings.connectTimeout = std::chrono::seconds(2);
+    settings.receiveTimeout = std::chrono::seconds(2);
+    return settings;
+  }
+
+  RefreshServices Services(ChannelStore& forStore) {
+    return {forStore, layout, passwords, connection, observer, QuickSettings(), {}};
+  }
+  RefreshServices Services() { return Services(store); }
+
+  // Answers the path with the body, in which "{base}" stands for the server's address.
+  void Serve(const std::string& path, std::string body, int status = 200,
+             std::string type = "application/xml") {
+    ChangeBody(path, std::move(body));
+    server.Routes().Get(path, [this, path, status, type](const httplib::Request& request,
+                                                         httplib::Response& response) {
+      log.Add(request);
+      response.status = status;
+      response.set_content(Expand(BodyOf(path)), type);
+    });
+  }
+  // The next requests for the path get the new body.
+  void ChangeBody(const std::string& path, std::string body) {
+    const std::lock_guard lock(bodiesMutex_);
+    bodies_[path] = std::move(body);
+  }
+  std::string Expand(std::string text) const {
+    const std::string base = server.Url("");
+    for (std::size_t at = text.find("{base}"); at != std::string::npos;
+         at = text.find("{base}", at + base.size())) {
+      text.replace(at, 6, base);
+    }
+    return text;
+  }
+
+  std::string BodyOf(const std::string& path) const {
+    const std::lock_guard lock(bodiesMutex_);
+    return bodies_.at(path);
+  }
+
+  Category& AddCategory(const std::u16string& name) {
+    return *store.categories.emplace_back(std::make_unique<Category>(name));
+  }
+  // A channel of the category whose feed is the path on the server.
+  ChannelPtr AddChannel(Category& category, int id, const std::string& path) {
+    auto channel = std::make_shared<Channel>();
+    channel->ID = id;
+    channel->xmlUrl = ToWide(server.Url(path));
+    channel->title = u"Channel " + IntToText(id);
+    category.AppendChannel(channel);
+    store.nextID = std::max(store.nextID, id + 1);
+    return channel;
+  }
+
+  std::filesystem::path DataFolder() const { return volumes.MainDocuments() / "TWChannelsData"; }
+  std::filesystem::path Data(const std::u16string& name) const {
+    return DataFolder() / std::filesystem::path(name);
+  }
+  std::filesystem::path StoredFeed(int id) const {
+    return DataFolder() / ("Channel" + std::to_string(id) + ".xml");
+  }
+  // Files that only a transfer or a refresh in progress may leave.
+  std::vector<std::string> StrayFiles() const {
+    std::vector<std::string> stray;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator entry(DataFolder(), error), end;
+         !error && entry != end; entry.increment(error)) {
+      const std::string name = entry->path().filename().string();
+      // An atomic save writes a hidden temporary file first.
+      if (name.starts_with(".") || name.ends_with(".part") || name.ends_with(".new") ||
+          name.ends_with(".ahead")) {
+        stray.push_back(name);
+      }
+    }
+    return stray;
+  }
+
+  ScopedEnv noProxy{"no_proxy", "*"};
+  FakeVolumes volumes;
+  AppOptions options;
+  StorageLayout layout{volumes, options};
+  TempDir keys;
+  PasswordProtector passwords{keys.Path()};
+  AlwaysOnDataConnection connection;
+  ChannelStore store;
+  RecordingObserver observer;
+  RequestLog log;
+  // For handlers that keep a request waiting.
+  Gate gate;
+  // Everything that handlers use is declared above the server, and nothing in a derived fixture
+  // or a test body: the server stops, and its threads are joined, before any of it goes away.
+  mutable std::mutex bodiesMutex_;
+  std::map<std::string, std::string> bodies_;
+  // Last, so that it stops before anything its handlers use goes away.
+  LocalHttpServer server;
+};
+
+}  // namespace tw::test
