@@ -84,7 +84,10 @@ std::optional<SystemTime> ToUtc(const std::optional<WrittenTime>& written) {
   time.second = static_cast<std::uint16_t>(w.second);
   const std::optional<Instant> local = ToInstant(time);
   if (!local) return std::nullopt;
-  return FromInstant(*local - std::chrono::minutes{w.zoneMinutes});
+  // The range holds for the time kept, too, so that its RFC 822 text always reads back.
+  const std::optional<SystemTime> utc = FromInstant(*local - std::chrono::minutes{w.zoneMinutes});
+  if (!utc || utc->year < kFirstFeedYear || utc->year > kLastFeedYear) return std::nullopt;
+  return utc;
 }
 
 // Feed elements often carry the date on its own indented line.
@@ -176,8 +179,9 @@ bool TimeStamp::AddHours(SystemTime& time, int hours) {
 SystemTime TimeStamp::ToLocal(const SystemTime& utc) {
   const std::optional<Instant> instant = ToInstant(utc);
   if (!instant) return utc;
-  const std::time_t seconds =
-      std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(*instant));
+  // Counted in seconds: the clock's own time points, in nanoseconds, end in the year 2262.
+  const std::time_t seconds = static_cast<std::time_t>(
+      std::chrono::floor<std::chrono::seconds>(*instant).time_since_epoch().count());
   // localtime_r need not look at TZ or the system's zone again after the first call; tzset makes
   // a zone changed while the program runs count.
   tzset();

@@ -1,7 +1,10 @@
 #include "ChannelStore.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "Resources.h"
@@ -23,6 +26,46 @@ bool AnyChannel(const CategoryList& categories, Test test) {
 
 bool HasChannelWithId(const CategoryList& categories, std::int32_t id) {
   return AnyChannel(categories, [id](const Channel& channel) { return channel.ID == id; });
+}
+
+std::int32_t WrappedIdAfter(std::int32_t id) {
+  return id == std::numeric_limits<std::int32_t>::max() ? 1 : id + 1;
+}
+
+// Hands out `next`, or the first ID after it that is not in use. A value below 1 can only come
+// from a damaged channels file; 0 and below are no IDs. An imported file's head can set nextID
+// below IDs already in use, or at the largest ID: an ID names files, so one in use is never handed
+// out again, and past the largest the search goes on from 1.
+template <typename InUse>
+std::int32_t TakeFreeId(std::int32_t& next, const InUse& inUse) {
+  if (next < 1) next = 1;
+  while (inUse(next)) next = WrappedIdAfter(next);
+  const std::int32_t id = next;
+  next = WrappedIdAfter(id);
+  return id;
+}
+
+std::unordered_set<std::int32_t> IdsInUse(const CategoryList& categories) {
+  std::unordered_set<std::int32_t> ids;
+  for (const auto& category : categories) {
+    for (const auto& channel : category->Channels()) ids.insert(channel->ID);
+  }
+  return ids;
+}
+
+// Addresses compare regardless of case, and a missing one matches only a missing one: the
+// case-folded address stands for the address in a set, so that merging thousands of channels
+// takes time in proportion to their number.
+using AddressSet = std::unordered_set<OptionalText>;
+
+OptionalText AddressKey(const OptionalText& address) {
+  return address ? OptionalText(FoldCase(*address)) : std::nullopt;
+}
+
+AddressSet AddressesOf(const Category& category) {
+  AddressSet addresses;
+  for (const auto& channel : category.Channels()) addresses.insert(AddressKey(channel->xmlUrl));
+  return addresses;
 }
 
 Category& FindOrAddCategory(CategoryList& categories, const Category& like) {
@@ -48,12 +91,7 @@ Category* ChannelStore::FilteredCategory() const {
 }
 
 std::int32_t ChannelStore::TakeNextID() {
-  // A value below 1 can only come from a damaged channels file; 0 and below are no IDs.
-  if (nextID < 1) nextID = 1;
-  // An imported file's head can set nextID below IDs already in use; an ID names files, so one in
-  // use is never handed out again.
-  while (HasChannelWithId(categories, nextID)) ++nextID;
-  return nextID++;
+  return TakeFreeId(nextID, [this](std::int32_t id) { return HasChannelWithId(categories, id); });
 }
 
 void ChannelStore::RecomputeNextID() {
@@ -61,7 +99,7 @@ void ChannelStore::RecomputeNextID() {
   for (const auto& category : categories) {
     for (const auto& channel : category->Channels()) highest = std::max(highest, channel->ID);
   }
-  nextID = highest + 1;
+  nextID = IdAfter(highest);
 }
 
 bool ChannelStore::AddChannelByUrl(const OptionalText& url, const OptionalText& title) {
@@ -85,23 +123,39 @@ bool ChannelStore::AddChannelByUrl(const OptionalText& url, const OptionalText& 
 }
 
 bool ChannelStore::MergeCategories(const CategoryList& given) {
-  for (const auto& category : given) {
-    if (!category || category->ChannelCount() == 0) continue;
-    try {
-      Category& target = FindOrAddCategory(categories, *category);
-      for (const auto& channel : category->Channels()) {
-        if (target.FindChannelByUrl(channel->xmlUrl)) continue;
-        auto added = std::make_shared<Channel>();
-        CopyChannel(*channel, *added, false);
-        // An imported channels file brings IDs of its own, and IDs name files: one that another
-        // channel already has would make the two share (and delete) each other's files.
-        if (added->ID < 1 || HasChannelWithId(categories, added->ID)) added->ID = TakeNextID();
-        nextID = std::max(nextID, added->ID + 1);
-        target.AppendChannel(std::move(added));
+  try {
+    std::unordered_set<std::int32_t> ids = IdsInUse(categories);
+    const auto inUse = [&ids](std::int32_t id) { return ids.contains(id); };
+    std::unordered_map<const Category*, AddressSet> addresses;
+    for (const auto& category : given) {
+      if (!category || category->ChannelCount() == 0) continue;
+      try {
+        Category& target = FindOrAddCategory(categories, *category);
+        auto found = addresses.find(&target);
+        if (found == addresses.end()) found = addresses.emplace(&target, AddressesOf(target)).first;
+        AddressSet& known = found->second;
+        for (const auto& channel : category->Channels()) {
+          OptionalText address = AddressKey(channel->xmlUrl);
+          if (known.contains(address)) continue;
+          auto added = std::make_shared<Channel>();
+          CopyChannel(*channel, *added, false);
+          // An imported channels file brings IDs of its own, and IDs name files: one that another
+          // channel already has would make the two share (and delete) each other's files.
+          if (added->ID < 1 || inUse(added->ID)) {
+            added->ID = TakeFreeId(nextID, inUse);
+          } else {
+            nextID = std::max(nextID, IdAfter(added->ID));
+          }
+          ids.insert(added->ID);
+          target.AppendChannel(std::move(added));
+          known.insert(std::move(address));
+        }
+      } catch (const std::bad_alloc&) {
+        // What was merged stays; the rest of this category is left out.
       }
-    } catch (const std::bad_alloc&) {
-      // What was merged stays; the rest of this category is left out.
     }
+  } catch (const std::bad_alloc&) {
+    // Nothing was merged.
   }
   return true;
 }
@@ -133,6 +187,10 @@ void ChannelStore::StampUpdateDate() { updateDate.Set(TimeStamp::NowUtc()); }
 bool ChannelStore::IsChannelDue(const Channel& channel) const {
   if (channel.updateValue == -1) return IntervalRunOut(channel.updateTime, updateValue, updateUnit);
   return IntervalRunOut(channel.updateTime, channel.updateValue, channel.updateUnit);
+}
+
+std::int32_t IdAfter(std::int32_t id) {
+  return id == std::numeric_limits<std::int32_t>::max() ? id : id + 1;
 }
 
 Category* FindDefaultCategory(const CategoryList& categories) {

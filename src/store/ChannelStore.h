@@ -80,4 +80,8 @@ private:
 Category* FindDefaultCategory(const CategoryList& categories);
 Category* AddDefaultCategory(CategoryList& categories);
 
+// The nextID that keeps above `id`: one more, except for the largest ID, which stays as it is
+// rather than wrap round (TakeNextID then looks for a free ID from 1 on).
+std::int32_t IdAfter(std::int32_t id);
+
 }  // namespace tw

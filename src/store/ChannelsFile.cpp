@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -44,10 +43,6 @@ void ForEachChildNamed(const XmlDocument& document, XmlNode parent, std::u16stri
 template <typename Field, typename Value>
 void Take(Field& field, const std::optional<Value>& value) {
   if (value) field = static_cast<Field>(*value);
-}
-
-std::int32_t NextAfter(std::int32_t id) {
-  return id == std::numeric_limits<std::int32_t>::max() ? id : id + 1;
 }
 
 // The attributes of one element in the value forms the writer uses; absent when not present.
@@ -225,14 +220,14 @@ void ChannelsFileReader::TakeId(const AttributeReader& in,
   }
   channel->ID = *id;
   highestId_ = std::max(highestId_, *id);
-  store_.nextID = std::max(store_.nextID, NextAfter(*id));
+  store_.nextID = std::max(store_.nextID, IdAfter(*id));
 }
 
 void ChannelsFileReader::Finish() {
   if (store_.nextID == 0) store_.RecomputeNextID();
   // A "nextID" that comes after the body, or a stale one, must not hand out an ID that an
   // outline carries.
-  store_.nextID = std::max(store_.nextID, NextAfter(highestId_));
+  store_.nextID = std::max(store_.nextID, IdAfter(highestId_));
   for (const auto& channel : needingIds_) channel->ID = store_.TakeNextID();
 }
 

@@ -10,12 +10,14 @@ namespace {
 constexpr std::u16string_view kTagStart = u"<img";
 constexpr std::u16string_view kSourceAttribute = u"src=";
 
-std::optional<std::size_t> FindFrom(std::u16string_view text, std::u16string_view pattern,
-                                    std::size_t from) {
-  if (from >= text.size()) return std::nullopt;
-  const std::optional<std::size_t> found = FindText(text.substr(from), pattern);
-  if (!found) return std::nullopt;
-  return from + *found;
+// Each "<" is looked at in place: folding the whole rest of the text for every tag would take a
+// text full of tags time in the square of its length.
+std::optional<std::size_t> FindTagStart(std::u16string_view text, std::size_t from) {
+  for (std::size_t at = text.find(u'<', from); at != std::u16string_view::npos;
+       at = text.find(u'<', at + 1)) {
+    if (FindText(text.substr(at, kTagStart.size()), kTagStart) == 0) return at;
+  }
+  return std::nullopt;
 }
 
 // The first ">" behind the "<", or the "/" of a closing "/>", so that an unquoted value is never
@@ -61,7 +63,7 @@ int ReplaceImageSources(std::u16string& text, const ImageSourceReplacer& replace
   int replaced = 0;
   int imageNumber = 1;
   std::size_t from = 0;
-  while (const std::optional<std::size_t> tagStart = FindFrom(text, kTagStart, from)) {
+  while (const std::optional<std::size_t> tagStart = FindTagStart(text, from)) {
     const std::optional<std::size_t> found = TagEnd(text, *tagStart);
     if (!found) break;
     std::size_t tagEnd = *found;
@@ -86,7 +88,7 @@ int ReplaceImageSources(std::u16string& text, const ImageSourceReplacer& replace
 bool RemoveImageTags(std::u16string& text) {
   bool removed = false;
   std::size_t from = 0;
-  while (const std::optional<std::size_t> tagStart = FindFrom(text, kTagStart, from)) {
+  while (const std::optional<std::size_t> tagStart = FindTagStart(text, from)) {
     const std::size_t bracket = text.find(u'>', *tagStart + 1);
     if (bracket == std::u16string::npos) break;
     text.erase(*tagStart, bracket + 1 - *tagStart);

@@ -121,6 +121,9 @@ TEST(TimeStampParse, RejectsTextsThatAreNoCalendarTime) {
       "Wed, 07 Mar 50 10:00:00 GMT",
       "Wed, 31 Dec 1969 23:59:59 GMT",
       "Sat, 01 Jan 10000 00:00:00 GMT",
+      // In range as written, out of it in UTC: its RFC 822 text would not read back.
+      "Thu, 01 Jan 1970 01:00:00 +0200",
+      "9999-12-31T23:00:00-05:00",
       "Wed, 07 Mar 99999999999999999999 10:00:00 GMT",
       "Wed, 7\tMar\t2007\t10:00:00\tGMT",
       "2007-02-30T10:00:00Z",
@@ -222,6 +225,8 @@ TEST(TimeStampFormat, DisplayUsesATwelveHourClock) {
       {"2007-03-07T00:59:00Z", "3/07/07 12:59 AM"}, {"2007-03-07T11:59:00Z", "3/07/07 11:59 AM"},
       {"2007-03-07T12:00:00Z", "3/07/07 12:00 PM"}, {"1999-12-31T13:01:00Z", "12/31/99 1:01 PM"},
       {"2000-01-01T09:00:00Z", "1/01/00 9:00 AM"},
+      // Beyond the range of the system clock's nanosecond time points.
+      {"5007-03-07T10:00:00Z", "3/07/07 10:00 AM"}, {"9999-12-31T23:59:00Z", "12/31/99 11:59 PM"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Parsed(c.utc).FormatDisplay(), c.display) << c.utc;

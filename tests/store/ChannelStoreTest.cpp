@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +53,61 @@ TEST(ChannelStore, TakeNextIdSkipsIdsInUseWhenNextIdLagsBehind) {
   store.nextID = 3;
   EXPECT_EQ(store.TakeNextID(), 5);
   EXPECT_EQ(store.nextID, 6);
+}
+
+// A damaged or hostile file can carry the largest ID, or a nextID at it; the counter neither
+// wraps round into IDs below 1 nor hands out an ID in use.
+TEST(ChannelStore, IdsAtTheTopOfTheRangeGoOnFromOne) {
+  constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
+  ChannelStore store;
+  store.nextID = kLargest;
+  EXPECT_EQ(store.TakeNextID(), kLargest);
+  EXPECT_EQ(store.TakeNextID(), 1);
+
+  Category& category = AddCategory(store.categories, u"News");
+  category.AppendChannel(MakeChannel(u"http://a", kLargest));
+  category.AppendChannel(MakeChannel(u"http://b", 1));
+  store.RecomputeNextID();
+  EXPECT_EQ(store.nextID, kLargest);
+  EXPECT_EQ(store.TakeNextID(), 2);
+
+  ChannelStore merged;
+  CategoryList given;
+  Category& imported = AddCategory(given, u"Imported");
+  imported.AppendChannel(MakeChannel(u"http://a", kLargest));
+  imported.AppendChannel(MakeChannel(u"http://b"));
+  imported.AppendChannel(MakeChannel(u"http://c", kLargest));
+  merged.MergeCategories(given);
+  EXPECT_EQ(Ids(*merged.categories[0]), (std::vector<std::int32_t>{kLargest, 1, 2}));
+  EXPECT_EQ(merged.nextID, 3);
+}
+
+TEST(ChannelStore, MergingThousandsOfChannelsKeepsEveryAddressOnceWithItsOwnId) {
+  constexpr int kChannels = 20'000;
+  ChannelStore store;
+  AddCategory(store.categories, u"News").AppendChannel(MakeChannel(u"http://example.com/7", 7));
+  store.nextID = 8;
+  CategoryList given;
+  Category& news = AddCategory(given, u"news");
+  for (int n = 1; n <= kChannels; ++n) {
+    // Every address twice, in two letter cases; the IDs of a foreign file are all 0.
+    news.AppendChannel(MakeChannel(u"http://example.com/" + IntToText(n)));
+    news.AppendChannel(MakeChannel(u"HTTP://EXAMPLE.COM/" + IntToText(n)));
+  }
+  news.AppendChannel(MakeChannel(std::nullopt));
+  news.AppendChannel(MakeChannel(std::nullopt));
+
+  store.MergeCategories(given);
+  ASSERT_EQ(store.categories.size(), 1u);
+  const Category& merged = *store.categories[0];
+  ASSERT_EQ(merged.ChannelCount(), std::size_t{kChannels} + 1);
+  EXPECT_EQ(merged.ChannelAt(1)->xmlUrl, u"http://example.com/1");
+  EXPECT_EQ(merged.ChannelAt(1)->ID, 8);
+  EXPECT_EQ(merged.ChannelAt(kChannels)->xmlUrl, std::nullopt);
+  std::vector<std::int32_t> ids = Ids(merged);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "no ID twice";
+  EXPECT_EQ(store.nextID, ids.back() + 1);
 }
 
 TEST(ChannelStore, FirstChannelsOfAFreshStoreGoToANewDefaultCategory) {

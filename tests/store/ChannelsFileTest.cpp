@@ -377,6 +377,14 @@ TEST_F(ChannelsFileTest, ChannelsWithoutAUsableIdGetOneAboveEveryIdOfTheDocument
       {body(R"(<outline ID="17" xmlUrl="a"/>)") + head5, {17}, 18},
       {head40 + body(R"(<outline ID="17" xmlUrl="a"/><outline ID="0" xmlUrl="b"/>)"), {17, 40}, 41},
       {body(R"(<outline ID="2147483647" xmlUrl="a"/>)"), {2147483647}, 2147483647},
+      // At the top of the range the fresh IDs go on from 1.
+      {body(R"(<outline ID="2147483647" xmlUrl="a"/><outline ID="0" xmlUrl="b"/>)"),
+       {2147483647, 1},
+       2},
+      {R"(<head><options><channels nextID="99999999999"/></options></head>)" +
+           body(R"(<outline ID="0" xmlUrl="a"/><outline ID="-1" xmlUrl="b"/>)"),
+       {2147483647, 1},
+       2},
   };
   for (const Case& c : cases) {
     ChannelStore fresh;
