@@ -415,8 +415,29 @@ const xmlChar* SoleCharacterData(const xmlNode* node) {
   return characterData ? child->content : nullptr;
 }
 
+// Nearly every attribute name is plain ASCII without a prefix, and a channels file or a stored
+// feed asks for thousands of them: those compare in place, without a wide copy. None when the
+// quick answer does not apply.
+std::optional<bool> SameAsciiName(const xmlAttr* attribute, std::u16string_view name) {
+  const std::string_view written = View(attribute->name);
+  const auto isAscii = [](auto text) {
+    return std::all_of(text.begin(), text.end(), [](auto unit) { return unit >= 0 && unit < 0x80; });
+  };
+  if ((attribute->ns && attribute->ns->prefix) || written.size() > XmlDocument::kNameLimit ||
+      !isAscii(written) || !isAscii(name)) {
+    return std::nullopt;
+  }
+  return std::equal(written.begin(), written.end(), name.begin(), name.end(), [](char a, char16_t b) {
+    return FoldAsciiCase(static_cast<char16_t>(a)) == FoldAsciiCase(b);
+  });
+}
+
 const xmlAttr* FindAttributeNode(const xmlNode* element, std::u16string_view name) {
   for (const xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
+    if (const std::optional<bool> same = SameAsciiName(attribute, name)) {
+      if (*same) return attribute;
+      continue;
+    }
     const std::u16string attributeName =
         WideQualifiedName(attribute->ns, attribute->name, XmlDocument::kNameLimit);
     if (SameName(attributeName, name)) return attribute;

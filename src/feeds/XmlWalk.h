@@ -16,11 +16,8 @@ inline bool SameName(std::u16string_view name, std::u16string_view expected) {
     return std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; });
   };
   if (!isAscii(name) || !isAscii(expected)) return SameText(name, expected);
-  const auto fold = [](char16_t unit) {
-    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
-  };
   return std::equal(name.begin(), name.end(), expected.begin(), expected.end(),
-                    [&](char16_t a, char16_t b) { return fold(a) == fold(b); });
+                    [](char16_t a, char16_t b) { return FoldAsciiCase(a) == FoldAsciiCase(b); });
 }
 
 // Visits the element children of `parent` in document order; the text, comments and other nodes

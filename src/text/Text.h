@@ -42,6 +42,11 @@ std::optional<std::size_t> FindText(std::u16string_view text, std::u16string_vie
                                     bool caseSensitive = false);
 bool StartsWith(std::u16string_view text, std::u16string_view pattern);
 
+// A-Z to a-z, everything else as it is: between two ASCII texts, case folding is this.
+constexpr char16_t FoldAsciiCase(char16_t unit) {
+  return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
+}
+
 // Leading white space, an optional sign, then digits up to the first non-digit; 0 when none.
 int TextToInt(std::u16string_view text);
 std::u16string IntToText(int value);
