@@ -1,36 +1,166 @@
 #include "CategoryScreen.h"
 
-#include <QListWidget>
-#include <QVBoxLayout>
+#include <QResizeEvent>
 
-#include "ChannelStore.h"
+#include "BundledResources.h"
+#include "ChannelRowText.h"
+#include "OwnerDrawnList.h"
+#include "ProgressBar.h"
+#include "ShownChannels.h"
+#include "TransparentColour.h"
 
 namespace tw {
 
-CategoryScreen::CategoryScreen(QWidget* parent) : QWidget(parent), list_(new QListWidget(this)) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(list_);
-  list_->setFrameShape(QFrame::NoFrame);
-  list_->setSortingEnabled(true);
+namespace {
+
+// In the order of ChannelRowIcon.
+constexpr int kRowIconBitmaps[] = {1024, 1044, 1045};
+
+}  // namespace
+
+CategoryScreen::CategoryScreen(QWidget* parent)
+    : QWidget(parent),
+      list_(
+          new OwnerDrawnList(kChannelListId, painter_, OwnerDrawnList::Order::ByFirstColumn, this)),
+      strip_(new ProgressBar(this)) {
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Base);
+  list_->setFrameStyle(QFrame::Box | QFrame::Plain);
+  list_->setLineWidth(1);
+  for (const int bitmap : kRowIconBitmaps) {
+    list_->AddImage(ResourceBitmap(bitmap).toImage(), kTransparentRed);
+  }
+  strip_->hide();
   setFocusProxy(list_);
+  connect(list_, &OwnerDrawnList::ListChoose, this, &CategoryScreen::OpenChannelRequested);
+  MeasureCountColumn();
+}
+
+CategoryScreen::~CategoryScreen() = default;
+
+void CategoryScreen::SetSmartphone(bool smartphone) {
+  smartphone_ = smartphone;
+  MeasureCountColumn();
 }
 
 void CategoryScreen::Fill(const ChannelStore& store, bool newChannelsOnly) {
   Empty();
-  const auto addChannels = [&](const Category& category) {
-    for (const auto& channel : category.Channels()) {
-      if (newChannelsOnly && channel->NewItemCount() <= 0) continue;
-      list_->addItem(QString::fromStdU16String(channel->title.value_or(u"")));
-    }
-  };
-  if (store.CategoryFilter == -1) {
-    for (const auto& category : store.categories) addChannels(*category);
-  } else if (const Category* shown = store.FilteredCategory()) {
-    addChannels(*shown);
+  for (const ChannelPtr& channel : ShownChannels(store, newChannelsOnly)) {
+    held_.emplace(channel.get(), channel);
+    list_->InsertRow(RowFor(*channel));
   }
 }
 
-void CategoryScreen::Empty() { list_->clear(); }
+void CategoryScreen::Empty() {
+  list_->DeleteAllRows();
+  held_.clear();
+}
+
+int CategoryScreen::RowCount() const { return list_->RowCount(); }
+
+int CategoryScreen::SelectedRow() const { return list_->SelectedRow(); }
+
+ChannelPtr CategoryScreen::ChannelAt(int row) const { return Held(list_->ObjectAt(row)); }
+
+ChannelPtr CategoryScreen::SelectedChannel() const { return ChannelAt(SelectedRow()); }
+
+ChannelPtr CategoryScreen::FirstChannel() const { return Held(list_->FirstObject()); }
+
+ChannelPtr CategoryScreen::PreviousChannel(const Channel& channel, bool fallback) const {
+  return Held(list_->Previous(&channel, fallback));
+}
+
+ChannelPtr CategoryScreen::NextChannel(const Channel& channel, bool fallback) const {
+  return Held(list_->Next(&channel, fallback));
+}
+
+ChannelList CategoryScreen::ListedChannels() const {
+  ChannelList channels;
+  for (int row = 0; row < RowCount(); ++row) channels.push_back(ChannelAt(row));
+  return channels;
+}
+
+void CategoryScreen::UpdateChannel(const Channel& channel, bool newChannelsOnly) {
+  const int row = list_->RowOf(&channel);
+  if (row < 0) return;
+  if (newChannelsOnly && !ChannelHasNewItems(channel)) {
+    RemoveRow(row);
+  } else {
+    ShowValues(row, channel);
+  }
+}
+
+void CategoryScreen::SetChannelIcon(const Channel& channel) {
+  const int row = list_->RowOf(&channel);
+  if (row >= 0) list_->SetRowImage(row, static_cast<int>(ReadChannelRowValues(channel).icon));
+}
+
+void CategoryScreen::SelectChannel(const Channel& channel) {
+  list_->SelectRow(list_->RowOf(&channel));
+}
+
+void CategoryScreen::RemoveRow(int row) {
+  const void* channel = list_->ObjectAt(row);
+  list_->RemoveRow(row);
+  if (channel && list_->RowOf(channel) < 0) held_.erase(static_cast<const Channel*>(channel));
+}
+
+void CategoryScreen::ShowStrip(bool shown) {
+  stripShown_ = shown;
+  Layout();
+}
+
+void CategoryScreen::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (event->size().width() > 0) MeasureCountColumn();
+  Layout();
+}
+
+ListRow CategoryScreen::RowFor(const Channel& channel) const {
+  const ChannelRowValues values = ReadChannelRowValues(channel);
+  return {{values.title, ChannelCountText(values.itemCount, values.newItemCount, narrowCounts_)},
+          static_cast<int>(values.icon),
+          const_cast<Channel*>(&channel)};
+}
+
+// The counts and the icon first: a new title may move the row to another place.
+void CategoryScreen::ShowValues(int row, const Channel& channel) {
+  const ChannelRowValues values = ReadChannelRowValues(channel);
+  list_->SetRowImage(row, static_cast<int>(values.icon));
+  list_->SetRowText(row, 1, ChannelCountText(values.itemCount, values.newItemCount, narrowCounts_));
+  if (list_->RowText(row, 0) != values.title) list_->SetRowText(row, 0, values.title);
+}
+
+ChannelPtr CategoryScreen::Held(const void* channel) const {
+  const auto found = held_.find(static_cast<const Channel*>(channel));
+  return found == held_.end() ? nullptr : found->second;
+}
+
+void CategoryScreen::Layout() {
+  const int stripHeight = stripShown_ ? strip_->StripHeight() : 0;
+  const int listBottom = height() - stripHeight + 1;
+  // One pixel beyond each side, so that the list's side borders are out of sight.
+  list_->setGeometry(-1, 1, width() + 2, listBottom - 1);
+  strip_->setGeometry(-1, listBottom, width() + 2, height() - listBottom);
+  strip_->setVisible(stripShown_);
+}
+
+void CategoryScreen::MeasureCountColumn() {
+  const bool narrow = NarrowChannelCounts(smartphone_, ScreenWidth());
+  const QFont bold = list_->Style().boldFont;
+  painter_.SetCountWidth(list_->TextWidth(ChannelCountColumnSample(narrow), &bold));
+  if (narrow != narrowCounts_) {
+    narrowCounts_ = narrow;
+    for (int row = 0; row < RowCount(); ++row) {
+      if (const auto* channel = static_cast<const Channel*>(list_->ObjectAt(row))) {
+        ShowValues(row, *channel);
+      }
+    }
+  }
+  list_->viewport()->update();
+}
+
+// The phone's screen is the main window here: the screen takes its width.
+int CategoryScreen::ScreenWidth() const { return window()->width(); }
 
 }  // namespace tw

@@ -1,16 +1,244 @@
 #include "HeadlinesScreen.h"
 
-#include <QListWidget>
-#include <QVBoxLayout>
+#include <QResizeEvent>
+#include <unordered_set>
+#include <utility>
+
+#include "BundledResources.h"
+#include "HeadlineOrder.h"
+#include "HtmlView.h"
+#include "OwnerDrawnList.h"
+#include "ProgressBar.h"
+#include "Text.h"
+#include "TransparentColour.h"
 
 namespace tw {
 
-HeadlinesScreen::HeadlinesScreen(QWidget* parent) : QWidget(parent), list_(new QListWidget(this)) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(list_);
-  list_->setFrameShape(QFrame::NoFrame);
+namespace {
+
+constexpr double kHeaderShare = 0.15;
+// Titles and error texts are cut where the list's row buffers ended.
+constexpr std::size_t kRowTextLimit = 519;
+// What the rows carry: the painter draws the first two; the link lets a list filled again find
+// the headline that was selected.
+constexpr int kTitleColumn = 0;
+constexpr int kLinkColumn = 2;
+
+QString RowText(const OptionalText& text) {
+  std::u16string shown = CopyText(text.value_or(u""), kRowTextLimit);
+  DecodeCharRefs(shown);
+  return QString::fromStdU16String(shown);
+}
+
+ViewRect ClientOf(const QWidget& view) { return {0, 0, view.width(), view.height()}; }
+
+}  // namespace
+
+HeadlinesGeometry LayOutHeadlines(const QRect& client, int stripHeight) {
+  const int headerHeight = static_cast<int>(client.height() * kHeaderShare);
+  const int bottom = client.top() + client.height();
+  HeadlinesGeometry geometry;
+  geometry.header = QRect(client.left(), client.top(), client.width(), headerHeight);
+  const int listTop = client.top() + headerHeight;
+  const int listBottom = bottom - stripHeight + 1;
+  geometry.list = QRect(client.left() - 1, listTop, client.width() + 2, listBottom - listTop);
+  geometry.strip = QRect(client.left() - 1, listBottom, client.width() + 2, bottom - listBottom);
+  return geometry;
+}
+
+HeadlinesScreen::HeadlinesScreen(ChannelStore& store, StorageLayout& layout, QWidget* parent)
+    : QWidget(parent),
+      store_(store),
+      layout_(layout),
+      builder_(std::in_place, layout, false),
+      painter_([this](const void* row) -> std::optional<bool> {
+        if (!channel_) return std::nullopt;
+        const auto lock = channel_->LockItems();
+        const FeedItem* item = LiveItem(row);
+        return item ? std::optional<bool>(item->read) : std::nullopt;
+      }),
+      header_(new HtmlView(kHeadlinesHeaderId, this)),
+      list_(new OwnerDrawnList(kHeadlineListId, painter_, OwnerDrawnList::Order::AsInserted, this)),
+      strip_(new ProgressBar(this)) {
+  header_->setFrameShape(QFrame::NoFrame);
+  header_->setFocusPolicy(Qt::NoFocus);
+  header_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  header_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  header_->SetShrink(true);
+  for (const int bitmap : kHeadlineRowBitmaps) {
+    list_->AddImage(ResourceBitmap(bitmap).toImage(), kTransparentRed);
+  }
+  strip_->hide();
   setFocusProxy(list_);
+
+  connect(list_, &OwnerDrawnList::ListChoose, this, &HeadlinesScreen::OpenSelected);
+  connect(list_, &OwnerDrawnList::KeyPrev, this, &HeadlinesScreen::KeyPrev);
+  connect(list_, &OwnerDrawnList::KeyNext, this, &HeadlinesScreen::KeyNext);
+}
+
+HeadlinesScreen::~HeadlinesScreen() = default;
+
+void HeadlinesScreen::ApplyViewOptions(const AppOptions& options) {
+  header_->SetZoom(static_cast<int>(options.TextSize));
+  header_->SetClearType(options.ClearType != 0);
+}
+
+void HeadlinesScreen::SetSmartphone(bool smartphone) { builder_.emplace(layout_, smartphone); }
+
+void HeadlinesScreen::ShowChannel(ChannelPtr channel) {
+  if (!channel) return;
+  channel_ = std::move(channel);
+  RebuildHeader();
+  const auto lock = channel_->LockItems();
+  FillRows();
+  if (store_.SortKind != 0) SortRows();
+}
+
+void HeadlinesScreen::UpdateItem(const FeedItem* item, bool newOnly) {
+  const int row = list_->RowOf(item);
+  if (row < 0 || !channel_) return;
+  if (newOnly) {
+    list_->RemoveRow(row);
+    return;
+  }
+  const auto lock = channel_->LockItems();
+  if (!LiveItem(item)) return;
+  const ListRow shown = RowFor(*item);
+  list_->SetRowText(row, kTitleColumn, shown.texts.value(kTitleColumn));
+  list_->SetRowImage(row, shown.image);
+}
+
+void HeadlinesScreen::SelectItem(const FeedItem* item) { list_->SelectRow(list_->RowOf(item)); }
+
+FeedItem* HeadlinesScreen::PreviousItem(const FeedItem* item, bool fallback) const {
+  return static_cast<FeedItem*>(list_->Previous(item, fallback));
+}
+
+FeedItem* HeadlinesScreen::NextItem(const FeedItem* item, bool fallback) const {
+  return static_cast<FeedItem*>(list_->Next(item, fallback));
+}
+
+void HeadlinesScreen::Redraw() { list_->viewport()->update(); }
+
+void HeadlinesScreen::Reorder() {
+  if (!channel_) return;
+  const auto lock = channel_->LockItems();
+  if (store_.SortKind == 0) {
+    FillRows();
+  } else {
+    // The rows point at items of the moment they were filled; sorting follows those pointers.
+    if (!RowsAreLive()) FillRows();
+    SortRows();
+  }
+}
+
+void HeadlinesScreen::ItemsReplaced(const Channel& channel) {
+  if (channel_.get() != &channel) return;
+  const auto lock = channel_->LockItems();
+  if (RowsAreLive()) return;
+  // Only the link is kept from the old selection: its item may be gone.
+  const int selected = list_->SelectedRow();
+  const QString selectedLink = list_->RowText(selected, kLinkColumn);
+  FillRows();
+  if (store_.SortKind != 0) SortRows();
+  if (selected < 0 || selectedLink.isEmpty()) return;
+  for (int row = 0; row < list_->RowCount(); ++row) {
+    if (list_->RowText(row, kLinkColumn) == selectedLink) {
+      list_->SelectRow(row);
+      return;
+    }
+  }
+}
+
+void HeadlinesScreen::ShowStrip(bool shown) {
+  stripShown_ = shown;
+  Layout();
+}
+
+void HeadlinesScreen::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Layout();
+}
+
+void HeadlinesScreen::FillRows() {
+  list_->DeleteAllRows();
+  if (channel_->hasErrors) {
+    painter_.SetMode(HeadlineRowPainter::Mode::MessageRow);
+    list_->InsertRow({QStringList{RowText(channel_->errorText)}, 0, nullptr});
+    return;
+  }
+  painter_.SetMode(HeadlineRowPainter::Mode::Headlines);
+  const bool newOnly = store_.NewHeadlinesOnly;
+  for (const auto& item : channel_->Items()) {
+    if (!item || (newOnly && item->read)) continue;
+    list_->InsertRow(RowFor(*item));
+  }
+}
+
+void HeadlinesScreen::SortRows() {
+  const int kind = store_.SortKind;
+  const int ascending = store_.SortAscending;
+  list_->SortRows([kind, ascending](void* first, void* second) {
+    if (!first || !second) return 0;
+    return CompareHeadlines(*static_cast<const FeedItem*>(first),
+                            *static_cast<const FeedItem*>(second), kind, ascending);
+  });
+}
+
+// The error row is always made again: a later failure has another text.
+bool HeadlinesScreen::RowsAreLive() const {
+  if (ShowsMessageRow() || channel_->hasErrors) return false;
+  std::unordered_set<const void*> held;
+  held.reserve(channel_->Items().size());
+  for (const auto& item : channel_->Items()) held.insert(item.get());
+  for (int row = 0; row < list_->RowCount(); ++row) {
+    if (!held.count(list_->ObjectAt(row))) return false;
+  }
+  return true;
+}
+
+const FeedItem* HeadlinesScreen::LiveItem(const void* row) const {
+  const auto* item = static_cast<const FeedItem*>(row);
+  return item && channel_->IndexOfItem(item) >= 0 ? item : nullptr;
+}
+
+// The date is kept as shown when the row is made: the list is filled again whenever the items
+// change.
+ListRow HeadlinesScreen::RowFor(const FeedItem& item) const {
+  const int icon = HeadlineRowIcon(builder_->PodcastMarkerBitmap(channel_.get(), &item));
+  return {QStringList{RowText(item.title), QString::fromStdU16String(item.DisplayDate()),
+                      QString::fromStdU16String(item.link.value_or(u""))},
+          icon, const_cast<FeedItem*>(&item)};
+}
+
+void HeadlinesScreen::RebuildHeader() {
+  if (!channel_) return;
+  if (const auto folder = layout_.DataFolder()) header_->SetDataFolder(*folder);
+  OptionalText page;
+  {
+    const auto lock = channel_->LockItems();
+    page = builder_->BuildChannelHeader(*channel_, ClientOf(*header_));
+  }
+  header_->SetContent(QString::fromStdU16String(page.value_or(u"")));
+}
+
+void HeadlinesScreen::Layout() {
+  const int stripHeight = stripShown_ ? strip_->StripHeight() : 0;
+  const HeadlinesGeometry geometry = LayOutHeadlines(rect(), stripHeight);
+  const bool headerChanged = header_->size() != geometry.header.size();
+  header_->setGeometry(geometry.header);
+  list_->setGeometry(geometry.list);
+  strip_->setGeometry(geometry.strip);
+  strip_->setVisible(stripShown_);
+  // The header page is sized to its view, so it is made again for the new size; a hidden
+  // screen's empty header keeps the page it has.
+  if (headerChanged && !geometry.header.isEmpty()) RebuildHeader();
+}
+
+void HeadlinesScreen::OpenSelected() {
+  const int row = list_->SelectedRow();
+  if (row < 0 || !channel_) return;
+  emit OpenItemRequested(channel_, static_cast<FeedItem*>(list_->ObjectAt(row)));
 }
 
 }  // namespace tw

@@ -1,21 +1,124 @@
 #pragma once
 
-// The headlines of the channel being read. For now an empty list.
+// One channel's headlines: a header strip with the channel's title or logo, and below it the list
+// of its items, each with its podcast icon, its title (bold while unread) and its date. The list
+// can be limited to unread items and sorted by date or read status, as the store's view settings
+// say. When the channel's last refresh failed the list shows the error instead. A progress strip
+// at the bottom shows refreshes and podcast downloads.
+//
+// Threads. A refresh may swap the channel's items while the list shows them, freeing the old ones.
+// So the rows' item pointers are only compared here, never followed, unless the channel's
+// LockItems() is held and the item is found among the channel's items; the same goes for every
+// item this screen hands out.
 
+#include <QRect>
 #include <QWidget>
+#include <optional>
 
-class QListWidget;
+#include "ChannelStore.h"
+#include "HeadlineRowPainter.h"
+#include "ItemPageBuilder.h"
+#include "RefreshObserver.h"
+#include "StorageLayout.h"
+#include "StripScreen.h"
 
 namespace tw {
 
-class HeadlinesScreen : public QWidget {
+class HtmlView;
+class OwnerDrawnList;
+class ProgressBar;
+
+inline constexpr int kHeadlinesHeaderId = 141;
+inline constexpr int kHeadlineListId = 132;
+
+// Where the parts of the screen go in its client rectangle: the header takes the top 15 % of the
+// height, the list the rest down to the strip (one pixel wider on each side and one lower, which
+// hides its side and bottom borders), the strip its height at the bottom, or nothing.
+struct HeadlinesGeometry {
+  QRect header;
+  QRect list;
+  QRect strip;
+};
+HeadlinesGeometry LayOutHeadlines(const QRect& client, int stripHeight);
+
+class HeadlinesScreen : public QWidget, public StripScreen {
   Q_OBJECT
 
 public:
-  explicit HeadlinesScreen(QWidget* parent = nullptr);
+  // The store gives the view settings; the layout's data folder holds the logos and podcasts.
+  HeadlinesScreen(ChannelStore& store, StorageLayout& layout, QWidget* parent = nullptr);
+  ~HeadlinesScreen() override;
+
+  // The header's text size and ClearType come from the options; it always fits the screen.
+  void ApplyViewOptions(const AppOptions& options);
+  // On a Smartphone a channel with a logo shows the logo alone in the header.
+  void SetSmartphone(bool smartphone);
+
+  // Makes the channel the one shown: its header, and its headlines filled and sorted by the
+  // store's settings.
+  void ShowChannel(ChannelPtr channel);
+  // None until a channel is shown.
+  const ChannelPtr& CurrentChannel() const { return channel_; }
+
+  // After the item was marked read: with `newOnly` its row goes (a neighbour is selected),
+  // otherwise the row shows the item as it is now. An item without a row is left alone.
+  void UpdateItem(const FeedItem* item, bool newOnly);
+  // Selects the item's row and makes it the current one, scrolled into view.
+  void SelectItem(const FeedItem* item);
+  // The rows' neighbours of the item (with the fallback, for an item without a row: the row
+  // above the selection mark, and the mark itself); none at the ends of the list.
+  FeedItem* PreviousItem(const FeedItem* item, bool fallback) const;
+  FeedItem* NextItem(const FeedItem* item, bool fallback) const;
+  void Redraw();
+  // After the sort settings changed: sorted again, or back in feed order when the store asks for
+  // no sort.
+  void Reorder();
+  // A refresh swapped in fresh items for the channel, or failed: when it is the one shown, the
+  // list is filled again, the selection staying on the headline with the same link.
+  void ItemsReplaced(const Channel& channel);
+
+  HtmlView& Header() const { return *header_; }
+  OwnerDrawnList& List() const { return *list_; }
+  bool ShowsMessageRow() const {
+    return painter_.CurrentMode() == HeadlineRowPainter::Mode::MessageRow;
+  }
+
+  ProgressBar& Strip() override { return *strip_; }
+  void ShowStrip(bool shown) override;
+  bool StripShown() const { return stripShown_; }
+
+signals:
+  // The user chose a headline. The item is the row's, none for the error row: see the note on
+  // threads above before reading it.
+  void OpenItemRequested(const ChannelPtr& channel, FeedItem* item);
+  // Left and Right released on the list.
+  void KeyPrev(int controlId);
+  void KeyNext(int controlId);
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
-  QListWidget* list_;
+  // These need the channel's LockItems() held.
+  void FillRows();
+  void SortRows();
+  bool RowsAreLive() const;
+  const FeedItem* LiveItem(const void* row) const;
+  ListRow RowFor(const FeedItem& item) const;
+
+  void RebuildHeader();
+  void Layout();
+  void OpenSelected();
+
+  ChannelStore& store_;
+  StorageLayout& layout_;
+  std::optional<ItemPageBuilder> builder_;
+  HeadlineRowPainter painter_;
+  ChannelPtr channel_;
+  HtmlView* header_;
+  OwnerDrawnList* list_;
+  ProgressBar* strip_;
+  bool stripShown_ = false;
 };
 
 }  // namespace tw

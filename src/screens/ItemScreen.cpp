@@ -1,16 +1,82 @@
 #include "ItemScreen.h"
 
-#include <QTextBrowser>
-#include <QVBoxLayout>
+#include <QResizeEvent>
+#include <utility>
+
+#include "BundledResources.h"
+#include "HtmlView.h"
+#include "ProgressBar.h"
+#include "TransparentColour.h"
 
 namespace tw {
 
-ItemScreen::ItemScreen(QWidget* parent) : QWidget(parent), page_(new QTextBrowser(this)) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(page_);
-  page_->setFrameShape(QFrame::NoFrame);
-  setFocusProxy(page_);
+ItemGeometry LayOutItemScreen(const QRect& client, int stripHeight) {
+  const int viewBottom = client.top() + client.height() - stripHeight;
+  ItemGeometry geometry;
+  geometry.view = QRect(client.left(), client.top(), client.width(), viewBottom - client.top());
+  geometry.strip = QRect(client.left() - 1, viewBottom, client.width() + 2, stripHeight);
+  return geometry;
+}
+
+ItemScreen::ItemScreen(StorageLayout& layout, QWidget* parent)
+    : QWidget(parent),
+      layout_(layout),
+      builder_(layout, false),
+      view_(new HtmlView(kItemViewId, this)),
+      strip_(new ProgressBar(this)) {
+  view_->setFrameShape(QFrame::NoFrame);
+  // The marker's red corners are see-through on the page as in the headline list.
+  view_->SetInlineImageSource([this](const QString& name) {
+    if (!IsPodcastMarkerSource(name.toStdU16String())) return QImage();
+    return WithTransparentColour(ResourceBitmap(marker_).toImage(), kTransparentRed);
+  });
+  strip_->hide();
+  setFocusProxy(view_);
+  connect(view_, &HtmlView::LinkClicked, this, &ItemScreen::LinkClicked);
+  connect(view_, &HtmlView::KeyPrev, this, &ItemScreen::KeyPrev);
+  connect(view_, &HtmlView::KeyNext, this, &ItemScreen::KeyNext);
+}
+
+ItemScreen::~ItemScreen() = default;
+
+void ItemScreen::ApplyViewOptions(const AppOptions& options) {
+  view_->SetZoom(static_cast<int>(options.TextSize));
+  view_->SetShrink(options.FitToScreen != 0);
+  view_->SetClearType(options.ClearType != 0);
+}
+
+void ItemScreen::ShowItem(ChannelPtr channel, FeedItem* item) {
+  if (!channel || !item) return;
+  channel_ = std::move(channel);
+  item_ = item;
+  OptionalText page;
+  {
+    const auto lock = channel_->LockItems();
+    if (channel_->IndexOfItem(item_) >= 0) {
+      marker_ = builder_.PodcastMarkerBitmap(channel_.get(), item_);
+      page = builder_.BuildItemPage(*channel_, *item_);
+    }
+  }
+  if (const auto folder = layout_.DataFolder()) view_->SetDataFolder(*folder);
+  // Shown outside the guard: the page asks for its marker picture while it is laid out.
+  view_->SetContent(QString::fromStdU16String(page.value_or(u"")));
+}
+
+void ItemScreen::ShowStrip(bool shown) {
+  stripShown_ = shown;
+  Layout();
+}
+
+void ItemScreen::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Layout();
+}
+
+void ItemScreen::Layout() {
+  const ItemGeometry geometry = LayOutItemScreen(rect(), stripShown_ ? strip_->StripHeight() : 0);
+  view_->setGeometry(geometry.view);
+  strip_->setGeometry(geometry.strip);
+  strip_->setVisible(stripShown_);
 }
 
 }  // namespace tw

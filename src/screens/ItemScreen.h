@@ -1,21 +1,80 @@
 #pragma once
 
-// The page of one item. For now an empty page.
+// The page of one item: the channel's banner, the item's title with its podcast marker, its
+// description and its date. A progress strip at the bottom shows podcast downloads and refreshes.
+// Links followed on the page are reported, for the shell to hand to the browser.
+//
+// The item is kept as a pointer that a refresh may leave behind: it is only compared, or read
+// with the channel's LockItems() held once it is found among the channel's items.
 
+#include <QRect>
 #include <QWidget>
 
-class QTextBrowser;
+#include "AppOptions.h"
+#include "ItemPageBuilder.h"
+#include "PageScreen.h"
+#include "RefreshObserver.h"
+#include "StorageLayout.h"
+#include "StripScreen.h"
 
 namespace tw {
 
-class ItemScreen : public QWidget {
+class HtmlView;
+class ProgressBar;
+
+inline constexpr int kItemViewId = 141;
+
+struct ItemGeometry {
+  QRect view;
+  QRect strip;
+};
+// The view above the strip; the strip is one pixel wider on each side, and empty when hidden.
+ItemGeometry LayOutItemScreen(const QRect& client, int stripHeight);
+
+class ItemScreen : public QWidget, public PageScreen, public StripScreen {
   Q_OBJECT
 
 public:
-  explicit ItemScreen(QWidget* parent = nullptr);
+  explicit ItemScreen(StorageLayout& layout, QWidget* parent = nullptr);
+  ~ItemScreen() override;
+
+  // Text size, fit to screen and ClearType as the options say.
+  void ApplyViewOptions(const AppOptions& options);
+
+  // Nothing when either is none. Reads the item under the channel's guard, which the caller must
+  // not hold.
+  void ShowItem(ChannelPtr channel, FeedItem* item);
+  const ChannelPtr& CurrentChannel() const { return channel_; }
+  FeedItem* CurrentItem() const { return item_; }
+  // The marker picture the page shows for the item's podcast, as of ShowItem.
+  int PodcastMarker() const { return marker_; }
+
+  HtmlView& View() const { return *view_; }
+  HtmlView& PageView() override { return *view_; }
+  ProgressBar& Strip() override { return *strip_; }
+  void ShowStrip(bool shown) override;
+  bool StripShown() const { return stripShown_; }
+
+signals:
+  void LinkClicked(const QString& address);
+  // Left and Right released on a page that has nothing to scroll sideways.
+  void KeyPrev(int controlId);
+  void KeyNext(int controlId);
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
-  QTextBrowser* page_;
+  void Layout();
+
+  StorageLayout& layout_;
+  ItemPageBuilder builder_;
+  ChannelPtr channel_;
+  FeedItem* item_ = nullptr;
+  int marker_ = kNewsPageBitmap;
+  HtmlView* view_;
+  ProgressBar* strip_;
+  bool stripShown_ = false;
 };
 
 }  // namespace tw

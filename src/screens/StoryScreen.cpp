@@ -1,16 +1,68 @@
 #include "StoryScreen.h"
 
-#include <QTextBrowser>
-#include <QVBoxLayout>
+#include <QResizeEvent>
+#include <QUrl>
+#include <utility>
+
+#include "FileServices.h"
+#include "HtmlView.h"
+#include "StorageNames.h"
 
 namespace tw {
 
-StoryScreen::StoryScreen(QWidget* parent) : QWidget(parent), page_(new QTextBrowser(this)) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(page_);
-  page_->setFrameShape(QFrame::NoFrame);
-  setFocusProxy(page_);
+StoryScreen::StoryScreen(StorageLayout& layout, QWidget* parent)
+    : QWidget(parent), layout_(layout), view_(new HtmlView(kStoryViewId, this)) {
+  view_->setFrameShape(QFrame::NoFrame);
+  setFocusProxy(view_);
+  connect(view_, &HtmlView::LinkClicked, this, &StoryScreen::FollowLink);
+  connect(view_, &HtmlView::KeyPrev, this, &StoryScreen::KeyPrev);
+  connect(view_, &HtmlView::KeyNext, this, &StoryScreen::KeyNext);
+}
+
+StoryScreen::~StoryScreen() = default;
+
+void StoryScreen::ApplyViewOptions(const AppOptions& options) {
+  view_->SetZoom(static_cast<int>(options.TextSize));
+  view_->SetShrink(options.FitToScreen != 0);
+  view_->SetClearType(options.ClearType != 0);
+}
+
+void StoryScreen::ShowStory(ChannelPtr channel, FeedItem* item) {
+  if (!channel || !item) return;
+  channel_ = std::move(channel);
+  item_ = item;
+  // The story file is named by the item's place in the list, so an item that has left its
+  // channel has none.
+  int index = -1;
+  {
+    const auto lock = channel_->LockItems();
+    index = channel_->IndexOfItem(item_);
+    storyAddress_ = index >= 0 ? QString::fromStdU16String(item_->link.value_or(u"")) : QString();
+  }
+  OptionalText story;
+  if (index >= 0) {
+    if (const auto path = layout_.DataPath(StoryFileName(channel_->ID, index))) {
+      story = ReadTextFile(*path);
+    }
+  }
+  if (const auto folder = layout_.DataFolder()) view_->SetDataFolder(*folder);
+  view_->SetContent(QString::fromStdU16String(story.value_or(u"")));
+}
+
+void StoryScreen::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  view_->setGeometry(rect());
+}
+
+// A stored page keeps the links it had on its site, many of them relative to its address.
+void StoryScreen::FollowLink(const QString& address) {
+  const QUrl link(address);
+  const QUrl base(storyAddress_);
+  if (link.isRelative() && base.isValid() && !base.isRelative() && !address.startsWith(u"tw_")) {
+    emit LinkClicked(base.resolved(link).toString());
+    return;
+  }
+  emit LinkClicked(address);
 }
 
 }  // namespace tw

@@ -1,21 +1,59 @@
 #pragma once
 
-// The stored story of an item. For now an empty page.
+// The story of an item: the web page its link points to, as a refresh stored it in the channel's
+// folder for reading offline. Nothing is fetched; a story that was not stored shows an empty page.
+// Links followed on the page are reported, for the shell to hand to the browser.
 
 #include <QWidget>
 
-class QTextBrowser;
+#include "AppOptions.h"
+#include "PageScreen.h"
+#include "RefreshObserver.h"
+#include "StorageLayout.h"
 
 namespace tw {
 
-class StoryScreen : public QWidget {
+class HtmlView;
+
+inline constexpr int kStoryViewId = 151;
+
+class StoryScreen : public QWidget, public PageScreen {
   Q_OBJECT
 
 public:
-  explicit StoryScreen(QWidget* parent = nullptr);
+  explicit StoryScreen(StorageLayout& layout, QWidget* parent = nullptr);
+  ~StoryScreen() override;
+
+  // Text size, fit to screen and ClearType as the options say.
+  void ApplyViewOptions(const AppOptions& options);
+
+  // Nothing when either is none. Reads the item under the channel's guard, which the caller must
+  // not hold.
+  void ShowStory(ChannelPtr channel, FeedItem* item);
+  const ChannelPtr& CurrentChannel() const { return channel_; }
+  FeedItem* CurrentItem() const { return item_; }
+
+  HtmlView& View() const { return *view_; }
+  HtmlView& PageView() override { return *view_; }
+
+signals:
+  // Relative addresses are resolved against the item's link, the page's own address.
+  void LinkClicked(const QString& address);
+  void KeyPrev(int controlId);
+  void KeyNext(int controlId);
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
-  QTextBrowser* page_;
+  void FollowLink(const QString& address);
+
+  StorageLayout& layout_;
+  ChannelPtr channel_;
+  FeedItem* item_ = nullptr;
+  // The address the story was fetched from.
+  QString storyAddress_;
+  HtmlView* view_;
 };
 
 }  // namespace tw

@@ -1,40 +1,84 @@
 #include "WelcomeScreen.h"
 
-#include <QTextBrowser>
-#include <QUrl>
-#include <QVBoxLayout>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QShowEvent>
 
+#include "AppOptions.h"
 #include "BundledResources.h"
+#include "HtmlView.h"
 #include "Resources.h"
+#include "WelcomePage.h"
 
 namespace tw {
 
 namespace {
 
-constexpr int kTitleString = 102;
-constexpr int kWelcomeString = 40258;
-constexpr int kContinueString = 40259;
-constexpr int kLogoBitmap = 1051;
-
-QString Text(int id) { return QString::fromStdU16String(ResourceString(id)); }
+constexpr int kContinueString = 40049;
+constexpr QSize kButtonSize(100, 20);
+constexpr int kPageMargin = 2;
 
 }  // namespace
 
-WelcomeScreen::WelcomeScreen(QWidget* parent) : QWidget(parent), page_(new QTextBrowser(this)) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(page_);
-  page_->setFrameShape(QFrame::NoFrame);
-  page_->setOpenLinks(false);
-  // The large logo is as wide as a 240-pixel screen: no margin, so it fits without scrolling.
-  page_->document()->setDocumentMargin(0);
-  // The welcome text names its picture "tw_logo.bmp"; the document answers that name itself.
-  page_->document()->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("tw_logo.bmp")),
-                                 ResourceBitmap(kLogoBitmap));
-  QString welcome = Text(kWelcomeString);
-  welcome.replace(QStringLiteral("%s"), Text(kTitleString));
-  page_->setHtml(welcome + Text(kContinueString));
-  setFocusProxy(page_);
+WelcomeScreen::WelcomeScreen(QWidget* parent)
+    : QWidget(parent), view_(new HtmlView(kWelcomeViewId, this)) {
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Base);
+  view_->setFrameShape(QFrame::NoFrame);
+  // The margins the page's body asks for, which the view does not read from the page itself.
+  view_->document()->setDocumentMargin(kPageMargin);
+  // The page names one picture, and whatever it asks for is the logo for this screen's width.
+  view_->SetInlineImageSource([this](const QString&) { return ResourceBitmap(logo_).toImage(); });
+  setFocusProxy(view_);
 }
+
+void WelcomeScreen::Prepare(const Platform& platform, const AppOptions& options) {
+  platform_ = platform;
+  view_->SetZoom(static_cast<int>(options.TextSize));
+  view_->SetShrink(options.FitToScreen != 0);
+  view_->SetClearType(options.ClearType != 0);
+  if (HasContinueButton(platform_) && !button_) {
+    button_ = new QPushButton(QString::fromStdU16String(ResourceString(kContinueString)), this);
+    button_->resize(kButtonSize);
+    button_->show();
+    connect(button_, &QPushButton::clicked, this, &WelcomeScreen::ContinueChosen);
+  }
+  pageStale_ = true;
+  ShowPageIfStale();
+  Layout();
+}
+
+void WelcomeScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  ShowPageIfStale();
+}
+
+void WelcomeScreen::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ShowPageIfStale();
+  Layout();
+}
+
+// Most starts never show this screen, so its page is laid out only once it is seen.
+void WelcomeScreen::ShowPageIfStale() {
+  if (!isVisible() || (!pageStale_ && logo_ == WelcomeLogoBitmap(ScreenWidth()))) return;
+  logo_ = WelcomeLogoBitmap(ScreenWidth());
+  pageStale_ = false;
+  view_->SetContent(WelcomePageHtml(platform_));
+}
+
+void WelcomeScreen::Layout() {
+  if (!button_) {
+    view_->setGeometry(rect());
+    return;
+  }
+  const int h = button_->height();
+  const int w = button_->width();
+  view_->setGeometry(0, 0, width(), std::max(0, height() - 2 * h));
+  button_->move((width() - w) / 2, (2 * height() - 3 * h) / 2);
+}
+
+// The phone's screen is the main window here: the screen takes its width.
+int WelcomeScreen::ScreenWidth() const { return window()->width(); }
 
 }  // namespace tw

@@ -4,10 +4,13 @@
 
 #include "CategoryScreen.h"
 #include "ChannelStore.h"
+#include "DataConnection.h"
 #include "HeadlinesScreen.h"
 #include "ItemScreen.h"
 #include "Options.h"
 #include "PasswordProtector.h"
+#include "QtRefreshObserver.h"
+#include "RefreshEngine.h"
 #include "StorageLayout.h"
 #include "StoryScreen.h"
 #include "Volumes.h"
@@ -32,11 +35,17 @@ AppObjects::AppObjects(std::unique_ptr<Volumes> volumes)
       passwords_(std::make_unique<PasswordProtector>(KeyFolder())),
       welcome_(std::make_unique<WelcomeScreen>()),
       category_(std::make_unique<CategoryScreen>()),
-      headlines_(std::make_unique<HeadlinesScreen>()),
-      item_(std::make_unique<ItemScreen>()),
-      story_(std::make_unique<StoryScreen>()) {}
+      headlines_(std::make_unique<HeadlinesScreen>(*store_, *layout_)),
+      item_(std::make_unique<ItemScreen>(*layout_)),
+      story_(std::make_unique<StoryScreen>(*layout_)),
+      connection_(std::make_unique<AlwaysOnDataConnection>()),
+      observer_(std::make_unique<QtRefreshObserver>(*category_, *headlines_, *store_)),
+      engine_(std::make_unique<RefreshEngine>(
+          RefreshServices{*store_, *layout_, *passwords_, *connection_, *observer_})) {}
 
 AppObjects::~AppObjects() {
+  // The engine's workers use everything else.
+  engine_.reset();
   // The layout reads the store's options, so it goes just before the store.
   layout_.reset();
   store_.reset();
@@ -46,6 +55,11 @@ AppObjects::~AppObjects() {
   headlines_.reset();
   item_.reset();
   story_.reset();
+}
+
+void AppObjects::StopRefreshes() {
+  store_->StopRefresh = true;
+  engine_->Wait();
 }
 
 }  // namespace tw

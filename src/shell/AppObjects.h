@@ -11,9 +11,12 @@ namespace tw {
 
 class CategoryScreen;
 class ChannelStore;
+class DataConnection;
 class HeadlinesScreen;
 class ItemScreen;
 class PasswordProtector;
+class QtRefreshObserver;
+class RefreshEngine;
 class StorageLayout;
 class StoryScreen;
 class Volumes;
@@ -38,6 +41,12 @@ public:
   ItemScreen& Item() { return *item_; }
   StoryScreen& Story() { return *story_; }
 
+  // Refreshes run on its workers; their reports reach the screens through the observer.
+  RefreshEngine& Engine() { return *engine_; }
+  QtRefreshObserver& RefreshReports() { return *observer_; }
+  // Stops every refresh and waits for its worker, so that nothing changes the store any more.
+  void StopRefreshes();
+
 private:
   std::unique_ptr<Volumes> volumes_;
   std::unique_ptr<ChannelStore> store_;
@@ -48,6 +57,9 @@ private:
   std::unique_ptr<HeadlinesScreen> headlines_;
   std::unique_ptr<ItemScreen> item_;
   std::unique_ptr<StoryScreen> story_;
+  std::unique_ptr<DataConnection> connection_;
+  std::unique_ptr<QtRefreshObserver> observer_;
+  std::unique_ptr<RefreshEngine> engine_;
 };
 
 }  // namespace tw

@@ -10,6 +10,7 @@ inline constexpr int kCommandMenu = 1001;  // the right soft key that opens the 
 inline constexpr int kCommandAbout = 40003;
 inline constexpr int kCommandBack = 40021;
 inline constexpr int kCommandContinue = 40117;
+inline constexpr int kCommandNew = 40108;
 inline constexpr int kCommandQuit = 40124;
 
 // Menus and soft-key bars by number.

@@ -3,25 +3,33 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QResizeEvent>
 #include <algorithm>
 #include <filesystem>
 
+#include "AddChannelWizard.h"
 #include "AppObjects.h"
 #include "BundledResources.h"
+#include "CategoryCommands.h"
 #include "CategoryScreen.h"
 #include "ChannelStore.h"
 #include "CommandIds.h"
+#include "DialogCommands.h"
+#include "HeadlinesCommands.h"
 #include "HeadlinesScreen.h"
 #include "HelpDialog.h"
+#include "ItemCommands.h"
 #include "ItemScreen.h"
 #include "MessageBoxes.h"
+#include "PageCommands.h"
 #include "Resources.h"
 #include "SoftKeyBar.h"
 #include "StorageLayout.h"
 #include "StorePersistence.h"
 #include "StoryScreen.h"
 #include "WaitCursor.h"
+#include "WelcomeCommands.h"
 #include "WelcomeScreen.h"
 
 namespace tw {
@@ -101,6 +109,17 @@ void MainWindow::AddCommands() {
   commands_.AddGlobal(kCommandClose, [this] { CloseProgram(); });
   commands_.AddGlobal(kCommandQuit, [this] { CloseProgram(); });
   commands_.Add(kCommandContinue, ScreenId::Welcome, [this] { WelcomeContinue(); });
+  const ScreenCommandContext screens{*this, objects_, platform_, messages_, commands_, menuStates_};
+  AddWelcomeCommands(screens);
+  AddCategoryCommands(screens);
+  AddPageCommands(screens);
+  AddHeadlinesCommands(screens);
+  AddItemCommands(screens, links_);
+  AddDialogCommands(screens);
+  commands_.Add(kCommandNew, ScreenId::Category, [this] {
+    if (RunAddChannelWizard())
+      objects_.Category().Fill(objects_.Store(), objects_.Store().NewChannelsOnly);
+  });
 }
 
 void MainWindow::CreateSoftKeys() {
@@ -108,6 +127,10 @@ void MainWindow::CreateSoftKeys() {
   softKeyIds_ = SoftKeyIds();
   if (!softKeys_) return;
   connect(softKeys_, &SoftKeyBar::commandChosen, this, &MainWindow::RunCommand);
+  if (QMenu* popup = softKeys_->RightPopup()) {
+    connect(popup, &QMenu::aboutToShow, this,
+            [this, popup] { menuStates_.Update(*popup, current_); });
+  }
   ApplyScreenMenu(*softKeys_, menus_, kMenuCategory, softKeyIds_);
   softKeys_->show();
 }
@@ -218,9 +241,10 @@ void MainWindow::WelcomeContinue() {
   objects_.Store().StoreOpen = true;
 }
 
-// The add-channel wizard comes with the dialogs; until then Continue leads to the empty channel
-// list, as when the wizard is cancelled.
-bool MainWindow::RunAddChannelWizard() { return false; }
+bool MainWindow::RunAddChannelWizard() {
+  return AddChannelWizard(objects_.Store(), objects_.Layout(), objects_.Passwords(), platform_)
+      .Run(this);
+}
 
 void MainWindow::HideApp() {
   showMinimized();
@@ -269,6 +293,7 @@ void MainWindow::ShutDown() {
   if (shutDown_) return;
   shutDown_ = true;
   autoUpdateTimer_.stop();
+  objects_.StopRefreshes();
   ChannelStore& store = objects_.Store();
   if (store.StoreOpen) {
     const WaitCursor wait;

@@ -13,6 +13,7 @@
 #include "CommandDispatcher.h"
 #include "HelpDialog.h"
 #include "MenuLibrary.h"
+#include "MenuStateUpdater.h"
 #include "Platform.h"
 #include "ScreenId.h"
 #include "SoftKeyMenu.h"
@@ -100,6 +101,7 @@ private:
   UrlOpener& links_;
   MenuLibrary menus_;
   CommandDispatcher commands_;
+  MenuStateUpdater menuStates_;
   std::array<Screen, 5> screens_{};
   ScreenId current_ = ScreenId::None;
   SoftKeyBar* softKeys_ = nullptr;

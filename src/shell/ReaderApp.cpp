@@ -5,10 +5,12 @@
 #include "AppObjects.h"
 #include "ChannelStore.h"
 #include "DesktopUrlOpener.h"
+#include "FileServices.h"
 #include "MainWindow.h"
 #include "Options.h"
 #include "QtMessageBoxes.h"
 #include "SingleInstance.h"
+#include "StorageLayout.h"
 #include "TerminationSignals.h"
 #include "Volumes.h"
 
@@ -36,6 +38,23 @@ bool ReaderApp::Start() {
   objects_ = std::make_unique<AppObjects>(setup_.makeVolumes ? setup_.makeVolumes() : nullptr);
   AppOptions& options = objects_->Store().Options();
   if (!ReadOptions(options, objects_->StorageVolumes())) WriteOptions(options);
+  // The data folder is made now if need be, so that it is locked before anything is in it.
+  if (const auto folder = objects_->Layout().DataFolder(); folder && CreateFolderPath(*folder)) {
+    folderLock_ = FolderLock(*folder);
+    if (folderLock_.State() == FolderLockState::InUse) {
+      // Nothing is left to save, so a request to stop may end the program while the box shows.
+      objects_.reset();
+      instance_.reset();
+      termination_.reset();
+      setup_.messages->Show(
+          nullptr,
+          QStringLiteral("The data folder '%1' is in use by another Tidewire program.")
+              .arg(QString::fromStdString(folder->string())),
+          MessageIcon::Error);
+      startExitCode_ = 2;
+      return false;
+    }
+  }
 
   window_ =
       std::make_unique<MainWindow>(*objects_, setup_.platform, *setup_.messages, *setup_.links);
@@ -53,6 +72,7 @@ void ReaderApp::Finish() {
   window_.reset();
   if (objects_) WriteOptions(objects_->Store().Options());
   objects_.reset();
+  folderLock_ = FolderLock();
   instance_.reset();
   // Last: a request to stop that comes while the files are written must not cut the writing short.
   termination_.reset();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "FolderLock.h"
 #include "Platform.h"
 
 namespace tw {
@@ -39,9 +40,11 @@ public:
   ReaderApp(const ReaderApp&) = delete;
   ReaderApp& operator=(const ReaderApp&) = delete;
 
-  // False when the program is to end at once with exit code 0: another copy runs and was asked to
-  // come forward.
+  // False when the program is to end at once with StartExitCode(): 0 when another copy runs and
+  // was asked to come forward, 2 when another Tidewire program has the data folder (after saying
+  // so in a message box).
   bool Start();
+  int StartExitCode() const { return startExitCode_; }
   // After the event loop. Also run by the destructor when it has not been.
   void Finish();
 
@@ -53,6 +56,10 @@ private:
   ReaderSetup setup_;
   std::unique_ptr<SingleInstance> instance_;
   std::unique_ptr<TerminationSignals> termination_;
+  // Held from the start to the end, so that the command-line program never writes the files of
+  // the data folder meanwhile.
+  FolderLock folderLock_;
+  int startExitCode_ = 0;
   std::unique_ptr<AppObjects> objects_;
   std::unique_ptr<MainWindow> window_;
 };

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   tw::ReaderApp reader{tw::ReaderSetup{}};
-  if (!reader.Start()) return 0;
+  if (!reader.Start()) return reader.StartExitCode();
   const int code = QApplication::exec();
   reader.Finish();
   return code;

@@ -1,7 +1,6 @@
 // The main window: the first screen, the layout of screens and soft keys, Back, the Escape key,
 // hiding and coming back, and help.
 
-#include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
@@ -9,6 +8,8 @@
 #include <memory>
 
 #include "AppObjects.h"
+#include "CategoryScreen.h"
+#include "OwnerDrawnList.h"
 #include "ChannelStore.h"
 #include "CommandIds.h"
 #include "HelpDialog.h"
@@ -17,6 +18,7 @@
 #include "SoftKeyBar.h"
 #include "TempDir.h"
 #include "UiTestMain.h"
+#include "WizardDriver.h"
 
 namespace tw {
 
@@ -77,9 +79,9 @@ private slots:
     QVERIFY(shell.Store().StoreOpen);
     QCOMPARE(shell.LeftKey(), QStringLiteral("New"));
     QVERIFY(shell.messages.shown.empty());
-    const auto* list = shell.window->ScreenWindow(ScreenId::Category)->findChild<QListWidget*>();
-    QCOMPARE(list->count(), 2);
-    QCOMPARE(list->item(0)->text(), QStringLiteral("Coastal Weather"));
+    const OwnerDrawnList& list = shell.objects->Category().List();
+    QCOMPARE(list.RowCount(), 2);
+    QCOMPARE(list.RowText(0, 0), QStringLiteral("Coastal Weather"));
   }
 
   void anUnreadableChannelsFileIsReportedAndTheCategoryScreenShown() {
@@ -234,7 +236,7 @@ private slots:
 
   void welcomeContinueOpensTheStoreOnTheCategoryScreen() {
     Shell shell;
-    QVERIFY(shell.window->RunCommand(kCommandContinue));
+    test::CancelWizardOf([&] { QVERIFY(shell.window->RunCommand(kCommandContinue)); });
     QCOMPARE(shell.window->CurrentScreen(), ScreenId::Category);
     QVERIFY(shell.Store().StoreOpen);
     QCOMPARE(shell.LeftKey(), QStringLiteral("New"));
@@ -246,7 +248,7 @@ private slots:
     Shell shell;
     // A file where the data folder should be: nothing can be saved there.
     test::WriteFileBytes(shell.documents / "TWChannelsData", "in the way");
-    shell.window->RunCommand(kCommandContinue);
+    test::CancelWizardOf([&] { shell.window->RunCommand(kCommandContinue); });
     QSignalSpy exits(shell.window.get(), &MainWindow::exitRequested);
     shell.window->close();
     QCOMPARE(exits.size(), 1);
@@ -269,7 +271,7 @@ private slots:
   void ctrlQWithTheFocusInAListClosesTheProgram() {
     Shell shell(ChannelsFile::Readable);
     QSignalSpy exits(shell.window.get(), &MainWindow::exitRequested);
-    auto* list = shell.window->ScreenWindow(ScreenId::Category)->findChild<QListWidget*>();
+    OwnerDrawnList* list = &shell.objects->Category().List();
     QCOMPARE(shell.window->focusWidget(), list);
     QTest::keyClick(list, Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(exits.size(), 1);

@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -25,6 +24,7 @@
 #include "SoftKeyBar.h"
 #include "TempDir.h"
 #include "UiTestMain.h"
+#include "WizardDriver.h"
 
 namespace tw {
 
@@ -148,7 +148,7 @@ private slots:
     Reader reader;
     QVERIFY(reader.app.Start());
     QCOMPARE(reader.Window().CurrentScreen(), ScreenId::Welcome);
-    reader.Window().RunCommand(kCommandContinue);
+    test::CancelWizardOf([&] { reader.Window().RunCommand(kCommandContinue); });
     reader.Window().RunCommand(kCommandQuit);
     QVERIFY(fs::exists(reader.ChannelsPath()));
   }

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Times the reader's start-up to the first painted category screen over a data folder of 500
+# channels (stored feeds of 100 items each, generated) against an empty Qt main window, each in
+# its own process, alternating, and prints the medians and the ratio reader/empty.
+#
+#   bench/reader-startup.sh       RUNS=11 CHANNELS=500 ITEMS=100 by default
+#   GEN_FEEDS=path/gen_feeds.py   the feed generator, by default ../shared/bench/gen_feeds.py
+#   BUILD=folder                  the build folder, by default build-bench
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+generator=${GEN_FEEDS:-$root/../shared/bench/gen_feeds.py}
+runs=${RUNS:-11}
+channels=${CHANNELS:-500}
+items=${ITEMS:-100}
+build=${BUILD:-$root/build-bench}
+
+[ -f "$generator" ] || { echo "feed generator not found: $generator (set GEN_FEEDS)" >&2; exit 1; }
+command -v python3 >/dev/null || { echo "python3 is needed to generate the feeds" >&2; exit 1; }
+
+"$root/scripts/install-deps"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTW_BUILD_BENCH=ON -DTW_BUILD_TESTS=OFF \
+  >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target reader-startup-bench >/dev/null
+bench="$build/bench/reader-startup-bench"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+python3 "$generator" "$work/generated" --feeds "$channels" --items "$items" >/dev/null
+"$bench" prepare "$work/Documents" "$work/generated/feeds.opml" "$work/generated/feeds"
+
+# Neither mode may touch the user's own settings or data.
+mkdir -p "$work/home/.config" "$work/home/run"
+chmod 700 "$work/home/run"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/home/run"
+export XDG_DOCUMENTS_DIR="$work/Documents"
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+
+results="$work/results.txt"
+for ((run = 1; run <= runs; run++)); do
+  for mode in empty reader; do
+    TW_LAUNCH_NS=$(date +%s%N) "$bench" "$mode" | tee -a "$results"
+  done
+done
+
+# median MODE FIELD: the median of one field over the runs of one mode.
+median() {
+  sed -n "s/^mode=$1 .* $2=\([0-9.]*\).*/\1/p" "$results" | sort -g |
+    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+empty_ms=$(median empty ms)
+reader_ms=$(median reader ms)
+empty_launch=$(median empty launch_ms)
+reader_launch=$(median reader launch_ms)
+empty_kb=$(median empty peak_kb)
+reader_kb=$(median reader peak_kb)
+awk -v e="$empty_ms" -v r="$reader_ms" -v el="$empty_launch" -v rl="$reader_launch" \
+  -v ek="$empty_kb" -v rk="$reader_kb" -v n="$runs" -v c="$channels" -v i="$items" 'BEGIN {
+  printf "medians of %d runs, %d channels of %d items, %s\n", n, c, i, ENVIRON["QT_QPA_PLATFORM"]
+  printf "                           from launch   from main   peak\n"
+  printf "  empty main window:       %8.1f ms %8.1f ms %6.1f MB\n", el, e, ek / 1024
+  printf "  reader, category screen: %8.1f ms %8.1f ms %6.1f MB\n", rl, r, rk / 1024
+  printf "  reader/empty:            %8.2fx   %8.2fx\n", rl / el, r / e
+}'

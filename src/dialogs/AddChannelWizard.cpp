@@ -1,0 +1,47 @@
+#include "AddChannelWizard.h"
+
+#include <memory>
+
+#include "AddressPage.h"
+#include "ChannelStore.h"
+#include "ChannelTreePage.h"
+#include "MethodPage.h"
+#include "OpmlFilePage.h"
+#include "Resources.h"
+#include "WizardData.h"
+#include "WizardFrame.h"
+
+namespace tw {
+
+namespace {
+
+constexpr int kTitleString = 40031;
+
+}  // namespace
+
+AddChannelWizard::AddChannelWizard(ChannelStore& store, const StorageLayout& layout,
+                                   PasswordProtector& passwords, const Platform& platform)
+    : store_(store), layout_(layout), passwords_(passwords), platform_(platform) {}
+
+bool AddChannelWizard::Run(QWidget* parent) {
+  WizardData data;
+  WizardFrame frame(platform_, parent);
+  frame.SetTitle(QString::fromStdU16String(ResourceString(kTitleString)));
+  frame.AddPage(std::make_unique<MethodPage>(data));
+  frame.AddPage(std::make_unique<ChannelTreePage>(data, store_, passwords_, platform_));
+  frame.AddPage(std::make_unique<AddressPage>(data, store_));
+  frame.AddPage(std::make_unique<OpmlFilePage>(data, store_, layout_));
+  if (!frame.Run()) return false;
+  ApplyWizardData(data, store_);
+  return true;
+}
+
+void ApplyWizardData(const WizardData& data, ChannelStore& store) {
+  if (data.method == AddMethod::Address) {
+    store.AddChannelByUrl(data.address, data.title);
+  } else {
+    store.MergeCategories(data.chosen);
+  }
+}
+
+}  // namespace tw

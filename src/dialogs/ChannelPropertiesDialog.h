@@ -1,0 +1,45 @@
+#pragma once
+
+// "Properties" of one channel: its address, title, user name and password and the four
+// offline-content flags, with the time of its last update. Done stores what the boxes show into
+// the channel (in memory; the channels file gets it at the next save); Cancel changes nothing.
+
+#include "FullScreenDialog.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+namespace tw {
+
+class Channel;
+
+class ChannelPropertiesDialog : public FullScreenDialog {
+  Q_OBJECT
+
+public:
+  ChannelPropertiesDialog(Channel& channel, const Platform& platform, QWidget* owner = nullptr);
+
+  void accept() override;
+
+private:
+  QWidget* BuildPage();
+  void Fill();
+  void ShowImagesClicked(bool checked);
+
+  Channel& channel_;
+  QLineEdit* url_;
+  QLineEdit* title_;
+  QLabel* updated_;
+  QLineEdit* userName_;
+  QLineEdit* password_;
+  QCheckBox* showImages_;
+  QCheckBox* downloadImages_;
+  QCheckBox* downloadStories_;
+  QCheckBox* downloadPodcasts_;
+};
+
+// Runs the dialog modally on the channel; always 1, however it ended.
+int ShowChannelProperties(QWidget* owner, Channel& channel, const Platform& platform);
+
+}  // namespace tw

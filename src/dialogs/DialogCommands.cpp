@@ -1,0 +1,52 @@
+#include "DialogCommands.h"
+
+#include "AboutBox.h"
+#include "AppObjects.h"
+#include "CategoryCommands.h"
+#include "CategoryScreen.h"
+#include "ChannelPropertiesDialog.h"
+#include "ChannelStore.h"
+#include "CommandDispatcher.h"
+#include "CommandIds.h"
+#include "DialogContext.h"
+#include "HeadlinesScreen.h"
+#include "MainWindow.h"
+#include "OptionsDialog.h"
+
+namespace tw {
+
+namespace {
+
+// Whichever way the dialog ended, the channel's row shows the channel as it is now.
+void ShowPropertiesOf(const ChannelPtr& channel, const ScreenCommandContext& context) {
+  if (!channel) return;
+  ShowChannelProperties(&context.window, *channel, context.platform);
+  ChannelStore& store = context.objects.Store();
+  context.objects.Category().UpdateChannel(*channel, store.NewChannelsOnly);
+}
+
+}  // namespace
+
+DialogContext DialogContextOf(const ScreenCommandContext& context) {
+  AppObjects& objects = context.objects;
+  return {objects.Store(), objects.Layout(), context.messages, context.platform,
+          &objects.Engine()};
+}
+
+void AddDialogCommands(const ScreenCommandContext& context) {
+  CommandDispatcher& commands = context.commands;
+  commands.AddGlobal(kCommandAbout, [context] {
+    ShowAboutBox(&context.window, DialogContextOf(context));
+  });
+  commands.Add(kCommandOptions, ScreenId::Category, [context] {
+    ShowOptions(&context.window, DialogContextOf(context));
+  });
+  commands.Add(kCommandChannelProperties, ScreenId::Category, [context] {
+    ShowPropertiesOf(context.objects.Category().SelectedChannel(), context);
+  });
+  commands.Add(kCommandChannelProperties, ScreenId::Headlines, [context] {
+    ShowPropertiesOf(context.objects.Headlines().CurrentChannel(), context);
+  });
+}
+
+}  // namespace tw

@@ -1,0 +1,102 @@
+#include "OptionsDialog.h"
+
+#include <QLabel>
+
+#include "ChannelStore.h"
+#include "CommandIds.h"
+#include "DialogLabel.h"
+#include "DialogPage.h"
+#include "MessageBoxes.h"
+#include "StorageLayout.h"
+#include "StorageVolumeChange.h"
+#include "VolumeList.h"
+#include "WaitCursor.h"
+
+namespace tw {
+
+namespace {
+
+constexpr int kDesignedHeight = 105;
+
+struct Notice {
+  QString text;
+  MessageIcon icon;
+};
+
+// What the user must know after the move: where files were left, or why nothing moved.
+std::optional<Notice> NoticeAfter(const VolumeChange& change, const QString& place) {
+  const QString oldFolder = QString::fromStdString(change.oldFolder.string());
+  switch (change.result) {
+    case VolumeChangeResult::Unchanged:
+    case VolumeChangeResult::Moved:
+      return std::nullopt;
+    case VolumeChangeResult::SomeFilesStayed:
+      return Notice{QStringLiteral("Some files could not be moved to %1 and are still in '%2'.")
+                        .arg(place, oldFolder),
+                    MessageIcon::Warning};
+    case VolumeChangeResult::NotMoved:
+      return Notice{QStringLiteral("The channels data could not be moved to %1. Tidewire keeps "
+                                   "it in '%2'.")
+                        .arg(place, oldFolder),
+                    MessageIcon::Error};
+    case VolumeChangeResult::WorkersRunning:
+      return Notice{QStringLiteral("The channels data cannot be moved while channels are "
+                                   "refreshed or a podcast is downloaded. Try again when they "
+                                   "have finished."),
+                    MessageIcon::Warning};
+    case VolumeChangeResult::FolderInUse:
+      return Notice{QStringLiteral("The channels data cannot be moved to %1 while another "
+                                   "program uses the data there.")
+                        .arg(place),
+                    MessageIcon::Warning};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+OptionsDialog::OptionsDialog(const DialogContext& context, QWidget* owner)
+    : FullScreenDialog(QStringLiteral("Options"), kMenuDialog, SoftKeys::WherePhoneHasThem,
+                       BackKey::ClosesDialog, context.platform, owner),
+      context_(context),
+      volumes_(new VolumeList) {
+  volumes_->setObjectName(QStringLiteral("volumes"));
+  auto* page = new DialogPage(kDesignedHeight);
+  page->Place(*NewDialogLabel(QStringLiteral("Store channels data:"), LabelWeight::Bold),
+              QRect(4, 8, 136, 12), Placement::AsDesigned);
+  // The list and its arrows are one control here, reaching as far as the pair did.
+  page->Place(*volumes_, QRect(4, 24, 148, 12), Placement::Stretched);
+  SetBody(page);
+  volumes_->Fill(context_.layout, context_.store.Options().StorageVolume);
+  volumes_->setFocus();
+}
+
+void OptionsDialog::accept() {
+  const std::optional<std::u16string> chosen = volumes_->ChosenVolume();
+  if (chosen && *chosen != context_.store.Options().StorageVolume) ChangeVolume(*chosen);
+  FullScreenDialog::accept();
+}
+
+void OptionsDialog::ChangeVolume(const std::u16string& volume) {
+  const QString place = volumes_->currentText();
+  const MessageAnswer answer = context_.messages.Show(
+      this, QStringLiteral("Do you want to move the channels data to %1?").arg(place),
+      MessageIcon::Question, MessageButtons::YesNo);
+  if (answer != MessageAnswer::Yes) return;
+  VolumeChange change;
+  {
+    const WaitCursor wait;
+    change = ChangeStorageVolume(context_.store, context_.layout, context_.engine, volume);
+  }
+  if (const auto notice = NoticeAfter(change, place)) {
+    context_.messages.Show(this, notice->text, notice->icon);
+  }
+}
+
+int ShowOptions(QWidget* owner, const DialogContext& context) {
+  OptionsDialog dialog(context, owner);
+  dialog.exec();
+  return 1;
+}
+
+}  // namespace tw

@@ -1,0 +1,71 @@
+#include "StorageVolumeChange.h"
+
+#include "ChannelFiles.h"
+#include "ChannelStore.h"
+#include "FolderLock.h"
+#include "RefreshEngine.h"
+#include "StorageLayout.h"
+
+namespace tw {
+
+namespace {
+
+// A refresh of a single channel raises no store flag; its channel shows it while it runs.
+bool AnyChannelRefreshing(const ChannelStore& store, const RefreshEngine* engine) {
+  for (const auto& category : store.categories) {
+    for (const auto& channel : category->Channels()) {
+      if (engine && engine->IsRefreshing(*channel)) return true;
+      const auto lock = channel->LockItems();
+      if (channel->status == ChannelStatus::Updating) return true;
+    }
+  }
+  return false;
+}
+
+bool IsFile(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+// Whoever else writes in the new folder must not meet the files coming in; a folder not made yet
+// has nobody in it.
+VolumeChangeResult MoveInto(ChannelStore& store, StorageLayout& layout, std::u16string_view volume,
+                            const std::filesystem::path& newFolder) {
+  const FolderLock newFolderLock(newFolder);
+  if (newFolderLock.State() == FolderLockState::InUse) return VolumeChangeResult::FolderInUse;
+  const std::filesystem::path channelsFile = layout.ChannelsFilePath();
+  const bool hadChannelsFile = IsFile(channelsFile);
+  const DataFolderMove moved = MoveDataFolder(layout, volume);
+  if (moved != DataFolderMove::MovedAll && hadChannelsFile &&
+      !IsFile(newFolder / channelsFile.filename())) {
+    return VolumeChangeResult::NotMoved;
+  }
+  store.Options().StorageVolume = std::u16string(volume);
+  layout.ForgetDataFolder();
+  return moved == DataFolderMove::MovedAll ? VolumeChangeResult::Moved
+                                           : VolumeChangeResult::SomeFilesStayed;
+}
+
+}  // namespace
+
+bool WorkersRunning(const ChannelStore& store, const RefreshEngine* engine) {
+  return store.RefreshRunning || store.PodcastRunning || AnyChannelRefreshing(store, engine);
+}
+
+VolumeChange ChangeStorageVolume(ChannelStore& store, StorageLayout& layout,
+                                 const RefreshEngine* engine, std::u16string_view volume) {
+  VolumeChange change;
+  change.oldFolder = layout.DataFolder().value_or(std::filesystem::path());
+  if (volume == store.Options().StorageVolume) return change;
+  if (WorkersRunning(store, engine)) {
+    change.result = VolumeChangeResult::WorkersRunning;
+    return change;
+  }
+  // A card taken out since the list was shown has no data folder.
+  const auto newFolder = layout.DataFolderOf(volume);
+  change.result = newFolder ? MoveInto(store, layout, volume, *newFolder)
+                            : VolumeChangeResult::NotMoved;
+  return change;
+}
+
+}  // namespace tw

@@ -1,0 +1,171 @@
+#include "CategoryCommands.h"
+
+#include <QPointer>
+#include <memory>
+
+#include "AppObjects.h"
+#include "CategoryScreen.h"
+#include "ChannelFiles.h"
+#include "ChannelOpening.h"
+#include "CommandDispatcher.h"
+#include "MainWindow.h"
+#include "MessageBoxes.h"
+#include "Platform.h"
+#include "QtRefreshObserver.h"
+#include "RefreshCompletions.h"
+#include "RefreshEngine.h"
+#include "Resources.h"
+#include "ScreenCompletions.h"
+#include "ShownChannels.h"
+#include "StorageLayout.h"
+#include "WaitCursor.h"
+
+namespace tw {
+
+namespace {
+
+constexpr int kRefreshAllText = 40256;
+constexpr int kStopRefreshText = 40257;
+constexpr int kDeleteQuestion = 40247;
+
+// The engine outlives the window, so a refresh may end after the screens it would show are gone.
+RefreshCompletion WhileWindowLives(RefreshCompletion completion, QPointer<MainWindow> window) {
+  return [completion = std::move(completion), window](const ChannelPtr& channel) {
+    if (window) completion(channel);
+  };
+}
+
+class CategoryCommands {
+public:
+  explicit CategoryCommands(const ScreenCommandContext& context)
+      : window_(context.window),
+        objects_(context.objects),
+        messages_(context.messages),
+        completions_(context.window, context.objects) {}
+
+  void OpenChannel();
+  void StopOrRefreshAll();
+  void DownloadChannel();
+  void DeleteChannel();
+  void MarkAll(bool read);
+  void TimerTick();
+
+private:
+  ChannelStore& Store() { return objects_.Store(); }
+  CategoryScreen& Screen() { return objects_.Category(); }
+
+  MainWindow& window_;
+  AppObjects& objects_;
+  MessageBoxes& messages_;
+  ScreenCompletions completions_;
+};
+
+// A channel that needs its feed downloaded first shows once the download ends; the wait cursor
+// stays until then.
+void CategoryCommands::OpenChannel() {
+  const ChannelPtr channel = Screen().SelectedChannel();
+  if (!channel) return;
+  const WaitCursor wait;
+  if (ReadyToShow(channel, objects_,
+                  WhileWindowLives(ShowChannelCompletion(completions_), &window_))) {
+    ShowChannelCompletion(completions_)(channel);
+  } else {
+    completions_.HoldWaitCursor();
+  }
+}
+
+void CategoryCommands::StopOrRefreshAll() {
+  if (Store().RefreshRunning) {
+    Store().StopRefresh = true;
+  } else {
+    objects_.Engine().RefreshAll(true, Screen().ListedChannels());
+  }
+}
+
+void CategoryCommands::DownloadChannel() {
+  const ChannelPtr channel = Screen().SelectedChannel();
+  if (!channel) return;
+  Store().StopRefresh = false;
+  objects_.Engine().RefreshChannel(channel, true);
+}
+
+// A refresh of the channel may still be writing its files: they are deleted when it ends, and
+// until then its ID is not handed out again.
+void CategoryCommands::DeleteChannel() {
+  const int row = Screen().SelectedRow();
+  const ChannelPtr channel = Screen().ChannelAt(row);
+  if (!channel) return;
+  if (messages_.ShowString(&window_, kDeleteQuestion, MessageIcon::Question,
+                           MessageButtons::YesNo) != MessageAnswer::Yes) {
+    return;
+  }
+  StorageLayout& layout = objects_.Layout();
+  ChannelStore& store = Store();
+  store.RemoveChannel(channel.get());
+  Screen().RemoveRow(row);
+  if (objects_.Engine().IsRefreshing(*channel)) {
+    objects_.Engine().RefreshChannel(channel, true, [&layout, &store](const ChannelPtr& gone) {
+      DeleteChannelFiles(*gone, layout);
+      store.RecomputeNextID();
+    });
+    return;
+  }
+  DeleteChannelFiles(*channel, layout);
+  store.RecomputeNextID();
+}
+
+void CategoryCommands::MarkAll(bool read) {
+  const WaitCursor wait;
+  MarkAllShownChannels(Store(), read);
+  Screen().Fill(Store(), Store().NewChannelsOnly);
+}
+
+void CategoryCommands::TimerTick() {
+  if (TimerTickStartsRefresh(Store())) {
+    objects_.Engine().RefreshAll(false, Screen().ListedChannels());
+  }
+}
+
+}  // namespace
+
+MenuStates CategoryMenuStates(const ChannelStore& store, bool channelSelected) {
+  MenuStates states;
+  for (const int command : {kCommandShowChannel, kCommandDownloadChannel, kCommandDeleteChannel,
+                            kCommandChannelProperties}) {
+    states.push_back(EnabledState(command, channelSelected));
+  }
+  states.push_back(
+      RelabelledState(kCommandRefreshAll,
+                      ResourceString(store.RefreshRunning ? kStopRefreshText : kRefreshAllText)));
+  return states;
+}
+
+void AddCategoryCommands(const ScreenCommandContext& context) {
+  AppObjects& objects = context.objects;
+  CategoryScreen& screen = objects.Category();
+  screen.SetSmartphone(context.platform.IsSmartphone);
+  // The dispatcher, the signal and the timer handler share the commands; the window owns all three.
+  const auto commands = std::make_shared<CategoryCommands>(context);
+  const auto add = [&context, commands](int id, void (CategoryCommands::*command)()) {
+    context.commands.Add(id, ScreenId::Category, [commands, command] { (*commands.*command)(); });
+  };
+  add(kCommandRefreshAll, &CategoryCommands::StopOrRefreshAll);
+  add(kCommandShowChannel, &CategoryCommands::OpenChannel);
+  add(kCommandDownloadChannel, &CategoryCommands::DownloadChannel);
+  add(kCommandDeleteChannel, &CategoryCommands::DeleteChannel);
+  context.commands.Add(kCommandMarkAllRead, ScreenId::Category,
+                       [commands] { commands->MarkAll(true); });
+  context.commands.Add(kCommandMarkAllUnread, ScreenId::Category,
+                       [commands] { commands->MarkAll(false); });
+  QObject::connect(&screen, &CategoryScreen::OpenChannelRequested, &context.window,
+                   [commands] { commands->OpenChannel(); });
+  context.window.SetAutoUpdateHandler([commands] { commands->TimerTick(); });
+  objects.RefreshReports().Attach(&context.window);
+
+  const ChannelStore& store = objects.Store();
+  context.menuStates.Add(ScreenId::Category, [&store, &screen] {
+    return CategoryMenuStates(store, screen.SelectedRow() >= 0);
+  });
+}
+
+}  // namespace tw

@@ -1,0 +1,217 @@
+#include "ItemCommands.h"
+
+#include <memory>
+
+#include "AppObjects.h"
+#include "CategoryScreen.h"
+#include "ChannelStore.h"
+#include "CommandDispatcher.h"
+#include "HeadlinesScreen.h"
+#include "ItemScreen.h"
+#include "MainWindow.h"
+#include "OpenLink.h"
+#include "StoryScreen.h"
+#include "WaitCursor.h"
+
+namespace tw {
+
+namespace {
+
+enum class Direction { Previous, Next };
+
+enum class Reading { Gone, WasRead, WasUnread };
+
+// An item a refresh has taken away is left alone.
+Reading MarkRead(Channel& channel, FeedItem* item) {
+  const auto lock = channel.LockItems();
+  if (channel.IndexOfItem(item) < 0) return Reading::Gone;
+  if (item->read) return Reading::WasRead;
+  item->read = true;
+  channel.SetNewItemCount(channel.NewItemCount() - 1);
+  channel.itemsChanged = true;
+  return Reading::WasUnread;
+}
+
+class ItemCommands {
+public:
+  ItemCommands(const ScreenCommandContext& context, UrlOpener& links)
+      : window_(context.window), objects_(context.objects), links_(links) {}
+
+  void OpenItem(const ChannelPtr& channel, FeedItem* item);
+  void MoveToNews(Direction direction);
+  void ReadStoryOffline();
+  void MoveToStory(Direction direction);
+  void ReadStoryOnline();
+  void FollowLink(const QString& address);
+
+  // The headline list's neighbour of the item screen's item; none at the ends of the list and
+  // without an item.
+  FeedItem* Neighbour(Direction direction) const;
+
+private:
+  ChannelStore& Store() const { return objects_.Store(); }
+  ItemScreen& Item() const { return objects_.Item(); }
+  bool ShowsItem() const { return Item().CurrentChannel() && Item().CurrentItem(); }
+  // The item marked read and shown on the item screen; nothing for an item that has gone.
+  Reading ShowRead(const ChannelPtr& channel, FeedItem* item);
+  void UpdateRows(const ChannelPtr& channel, const FeedItem* item, Reading reading);
+
+  MainWindow& window_;
+  AppObjects& objects_;
+  UrlOpener& links_;
+};
+
+void ItemCommands::OpenItem(const ChannelPtr& channel, FeedItem* item) {
+  if (!channel || !item) return;
+  const WaitCursor wait;
+  const Reading reading = ShowRead(channel, item);
+  if (reading == Reading::Gone) return;
+  window_.ShowScreen(ScreenId::Item);
+  UpdateRows(channel, item, reading);
+}
+
+void ItemCommands::MoveToNews(Direction direction) {
+  if (!ShowsItem()) return;
+  FeedItem* item = Neighbour(direction);
+  if (!item) {
+    window_.ShowScreen(ScreenId::Headlines);
+    return;
+  }
+  const WaitCursor wait;
+  const ChannelPtr channel = Item().CurrentChannel();
+  const Reading reading = ShowRead(channel, item);
+  // The list's neighbour is not this channel's any more: the list has moved on.
+  if (reading == Reading::Gone) {
+    window_.ShowScreen(ScreenId::Headlines);
+    return;
+  }
+  UpdateRows(channel, item, reading);
+  objects_.Headlines().SelectItem(item);
+}
+
+void ItemCommands::ReadStoryOffline() {
+  if (!ShowsItem()) return;
+  const WaitCursor wait;
+  window_.ShowScreen(ScreenId::Story);
+  objects_.Story().ShowStory(Item().CurrentChannel(), Item().CurrentItem());
+}
+
+void ItemCommands::MoveToStory(Direction direction) {
+  if (!ShowsItem()) return;
+  if (!Neighbour(direction)) {
+    window_.ShowScreen(ScreenId::Headlines);
+    return;
+  }
+  const WaitCursor wait;
+  MoveToNews(direction);
+  ReadStoryOffline();
+}
+
+void ItemCommands::ReadStoryOnline() {
+  if (!ShowsItem()) return;
+  const ChannelPtr channel = Item().CurrentChannel();
+  QString link;
+  {
+    const auto lock = channel->LockItems();
+    if (channel->IndexOfItem(Item().CurrentItem()) < 0) return;
+    link = QString::fromStdU16String(Item().CurrentItem()->link.value_or(u""));
+  }
+  FollowLink(link);
+}
+
+// Only what the desktop really opened takes the program out of the way.
+void ItemCommands::FollowLink(const QString& address) {
+  if (OpenLink(address, links_)) window_.HideApp();
+}
+
+FeedItem* ItemCommands::Neighbour(Direction direction) const {
+  if (!ShowsItem()) return nullptr;
+  const HeadlinesScreen& headlines = objects_.Headlines();
+  const bool fallback = Store().NewHeadlinesOnly;
+  return direction == Direction::Previous ? headlines.PreviousItem(Item().CurrentItem(), fallback)
+                                          : headlines.NextItem(Item().CurrentItem(), fallback);
+}
+
+Reading ItemCommands::ShowRead(const ChannelPtr& channel, FeedItem* item) {
+  const Reading reading = MarkRead(*channel, item);
+  if (reading != Reading::Gone) Item().ShowItem(channel, item);
+  return reading;
+}
+
+// An item read for the first time leaves its headline row (under New Headlines Only) or shows as
+// read there, and its channel's counts change on the category screen.
+void ItemCommands::UpdateRows(const ChannelPtr& channel, const FeedItem* item, Reading reading) {
+  if (reading != Reading::WasUnread) return;
+  objects_.Headlines().UpdateItem(item, Store().NewHeadlinesOnly);
+  objects_.Category().UpdateChannel(*channel, Store().NewChannelsOnly);
+}
+
+}  // namespace
+
+MenuStates ItemMenuStates(bool itemBefore, bool itemAfter, bool storiesStored) {
+  MenuStates states = {EnabledState(kCommandPreviousNews, itemBefore),
+                       EnabledState(kCommandNextNews, itemAfter)};
+  if (!storiesStored) states.push_back(RemovedState(kCommandReadStoryOffline));
+  return states;
+}
+
+MenuStates StoryMenuStates(bool itemBefore, bool itemAfter) {
+  return {EnabledState(kCommandPreviousStory, itemBefore),
+          EnabledState(kCommandNextStory, itemAfter)};
+}
+
+void AddItemCommands(const ScreenCommandContext& context, UrlOpener& links) {
+  AppObjects& objects = context.objects;
+  ItemScreen& item = objects.Item();
+  StoryScreen& story = objects.Story();
+  item.ApplyViewOptions(objects.Store().Options());
+  story.ApplyViewOptions(objects.Store().Options());
+
+  // The dispatcher and the screens' signals share the commands; the window owns them all.
+  const auto commands = std::make_shared<ItemCommands>(context, links);
+  CommandDispatcher& dispatcher = context.commands;
+  dispatcher.Add(kCommandPreviousNews, ScreenId::Item,
+                 [commands] { commands->MoveToNews(Direction::Previous); });
+  dispatcher.Add(kCommandNextNews, ScreenId::Item,
+                 [commands] { commands->MoveToNews(Direction::Next); });
+  dispatcher.Add(kCommandReadStoryOffline, ScreenId::Item,
+                 [commands] { commands->ReadStoryOffline(); });
+  dispatcher.Add(kCommandPreviousStory, ScreenId::Story,
+                 [commands] { commands->MoveToStory(Direction::Previous); });
+  dispatcher.Add(kCommandNextStory, ScreenId::Story,
+                 [commands] { commands->MoveToStory(Direction::Next); });
+  for (const ScreenId screen : {ScreenId::Item, ScreenId::Story}) {
+    dispatcher.Add(kCommandReadStoryOnline, screen, [commands] { commands->ReadStoryOnline(); });
+  }
+
+  MainWindow* window = &context.window;
+  QObject::connect(&objects.Headlines(), &HeadlinesScreen::OpenItemRequested, window,
+                   [commands](const ChannelPtr& channel, FeedItem* shown) {
+                     commands->OpenItem(channel, shown);
+                   });
+  QObject::connect(&item, &ItemScreen::KeyPrev, window,
+                   [commands] { commands->MoveToNews(Direction::Previous); });
+  QObject::connect(&item, &ItemScreen::KeyNext, window,
+                   [commands] { commands->MoveToNews(Direction::Next); });
+  QObject::connect(&story, &StoryScreen::KeyPrev, window,
+                   [commands] { commands->MoveToStory(Direction::Previous); });
+  QObject::connect(&story, &StoryScreen::KeyNext, window,
+                   [commands] { commands->MoveToStory(Direction::Next); });
+  QObject::connect(&item, &ItemScreen::LinkClicked, window,
+                   [commands](const QString& address) { commands->FollowLink(address); });
+  QObject::connect(&story, &StoryScreen::LinkClicked, window,
+                   [commands](const QString& address) { commands->FollowLink(address); });
+
+  context.menuStates.Add(ScreenId::Item, [commands, &item] {
+    const ChannelPtr& channel = item.CurrentChannel();
+    return ItemMenuStates(commands->Neighbour(Direction::Previous) != nullptr,
+                          commands->Neighbour(Direction::Next) != nullptr,
+                          channel && channel->dwnldStories);
+  });
+  context.menuStates.Add(ScreenId::Story, [commands] {
+    return StoryMenuStates(commands->Neighbour(Direction::Previous) != nullptr,
+                           commands->Neighbour(Direction::Next) != nullptr);
+  });
+}
+
+}  // namespace tw

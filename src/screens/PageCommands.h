@@ -1,0 +1,35 @@
+#pragma once
+
+// The commands that the screens showing one page share: the five text sizes, Fit to Screen and
+// ClearType. Each stores its option and applies it to the page of the screen it was chosen on.
+// Also the check marks of their menu items, and the podcast items, which stay greyed until
+// there are podcast commands.
+
+#include "AppOptions.h"
+#include "MenuStateUpdater.h"
+#include "ScreenCommandContext.h"
+
+namespace tw {
+
+inline constexpr int kCommandTextLargest = 40212;
+inline constexpr int kCommandTextLarger = 40023;
+inline constexpr int kCommandTextMedium = 40024;
+inline constexpr int kCommandTextSmaller = 40025;
+inline constexpr int kCommandTextSmallest = 40026;
+inline constexpr int kCommandFitToScreen = 40202;
+inline constexpr int kCommandClearType = 40208;
+
+// The command of each text size level, from 0 (smallest) to 4 (largest).
+inline constexpr int kTextSizeCommands[] = {kCommandTextSmallest, kCommandTextSmaller,
+                                            kCommandTextMedium, kCommandTextLarger,
+                                            kCommandTextLargest};
+
+// Fit to Screen and ClearType checked as their options say; of the text sizes exactly one, the
+// medium one for a level out of range. All of them enabled.
+MenuStates PageMenuStates(const AppOptions& options);
+// Download, Play, Copy and Delete Podcast, greyed.
+MenuStates PodcastMenuStates();
+
+void AddPageCommands(const ScreenCommandContext& context);
+
+}  // namespace tw

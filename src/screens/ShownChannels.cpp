@@ -1,0 +1,48 @@
+#include "ShownChannels.h"
+
+#include <vector>
+
+#include "ChannelRowText.h"
+
+namespace tw {
+
+namespace {
+
+std::vector<const Category*> ShownCategories(const ChannelStore& store) {
+  std::vector<const Category*> shown;
+  if (store.CategoryFilter == -1) {
+    for (const auto& category : store.categories) shown.push_back(category.get());
+  } else if (const Category* filtered = store.FilteredCategory()) {
+    shown.push_back(filtered);
+  }
+  return shown;
+}
+
+void MarkAll(Channel& channel, bool read) {
+  const auto lock = channel.LockItems();
+  const std::int32_t counted = channel.ItemCount();
+  if (channel.RecountItems() > 0) {
+    channel.MarkAllItems(read);
+  } else {
+    channel.SetItemCount(counted);
+  }
+}
+
+}  // namespace
+
+ChannelList ShownChannels(const ChannelStore& store, bool newChannelsOnly) {
+  ChannelList channels;
+  for (const Category* category : ShownCategories(store)) {
+    for (const auto& channel : category->Channels()) {
+      if (channel && (!newChannelsOnly || ChannelHasNewItems(*channel)))
+        channels.push_back(channel);
+    }
+  }
+  return channels;
+}
+
+void MarkAllShownChannels(ChannelStore& store, bool read) {
+  for (const ChannelPtr& channel : ShownChannels(store, false)) MarkAll(*channel, read);
+}
+
+}  // namespace tw

@@ -1,0 +1,44 @@
+#include "WelcomePage.h"
+
+#include "Resources.h"
+
+namespace tw {
+
+namespace {
+
+constexpr int kTitleString = 102;
+constexpr int kWelcomeString = 40258;
+constexpr int kTapContinueString = 40259;
+constexpr int kLargeLogo = 1051;
+constexpr int kSmallLogo = 1054;
+constexpr int kSmallLogoBelow = 220;
+constexpr qsizetype kLongestBody = 1039;
+constexpr int kSoftKeyPocketPc = 4;
+
+QString Text(int id) { return QString::fromStdU16String(ResourceString(id)); }
+
+bool IsPocketPcWithSoftKeys(const Platform& platform) {
+  return !platform.IsSmartphone && platform.PlatformKind == kSoftKeyPocketPc;
+}
+
+}  // namespace
+
+bool HasContinueButton(const Platform& platform) {
+  return !platform.IsSmartphone && platform.PlatformKind != kSoftKeyPocketPc;
+}
+
+QString WelcomePageHtml(const Platform& platform) {
+  QString body = Text(kWelcomeString);
+  body.replace(QStringLiteral("%s"), Text(kTitleString));
+  if (IsPocketPcWithSoftKeys(platform)) body += Text(kTapContinueString);
+  return QStringLiteral(
+             "<html><body bgColor=\"#ffffff\" leftMargin=\"2\" topMargin=\"2\" "
+             "rightMargin=\"2\" bottomMargin=\"2\">") +
+         body.left(kLongestBody) + QStringLiteral("</body></html>");
+}
+
+int WelcomeLogoBitmap(int screenWidth) {
+  return screenWidth < kSmallLogoBelow ? kSmallLogo : kLargeLogo;
+}
+
+}  // namespace tw

@@ -1,0 +1,126 @@
+#include "QtRefreshObserver.h"
+
+#include <QMetaObject>
+#include <algorithm>
+#include <limits>
+
+#include "CategoryScreen.h"
+#include "ChannelStore.h"
+#include "HeadlinesScreen.h"
+#include "MainWindow.h"
+#include "ProgressBar.h"
+#include "StripScreen.h"
+
+namespace tw {
+
+namespace {
+
+int StripValue(std::int64_t value) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+QtRefreshObserver::QtRefreshObserver(CategoryScreen& category, HeadlinesScreen& headlines,
+                                     const ChannelStore& store)
+    : category_(category), headlines_(headlines), store_(store) {}
+
+QtRefreshObserver::~QtRefreshObserver() = default;
+
+void QtRefreshObserver::Attach(MainWindow* window) { window_ = window; }
+
+void QtRefreshObserver::ChannelStatusChanged(const ChannelPtr& channel) {
+  OnUiThread([this, channel] { category_.SetChannelIcon(*channel); });
+}
+
+void QtRefreshObserver::ChannelUpdated(const ChannelPtr& channel) {
+  OnUiThread([this, channel] {
+    category_.UpdateChannel(*channel, store_.NewChannelsOnly);
+    headlines_.ItemsReplaced(*channel);
+  });
+}
+
+void QtRefreshObserver::BeginProgress(const ChannelPtr& channel, int textId, std::int64_t steps) {
+  OnUiThread([this, channel, textId, steps] { Begin(*channel, textId, steps); });
+}
+
+void QtRefreshObserver::StepProgress(const ChannelPtr& channel, int textId) {
+  OnUiThread([this, channel, textId] { Step(*channel, textId); });
+}
+
+void QtRefreshObserver::SetProgressPos(const ChannelPtr& channel, std::int64_t position) {
+  OnUiThread([this, channel, position] { Position(*channel, position); });
+}
+
+void QtRefreshObserver::EndProgress(const ChannelPtr& channel) {
+  OnUiThread([this, channel] { End(*channel); });
+}
+
+// The item may be gone by now: the headlines screen only compares it with its rows and looks it up
+// among the channel's items before reading it.
+void QtRefreshObserver::ItemRowChanged(const ChannelPtr& channel, const FeedItem* item) {
+  OnUiThread([this, channel, item] {
+    if (headlines_.CurrentChannel() == channel) headlines_.UpdateItem(item, false);
+  });
+}
+
+void QtRefreshObserver::RefreshDone(const ChannelPtr& channel, RefreshOutcome,
+                                    RefreshCompletion completion) {
+  if (!completion) return;
+  OnUiThread([channel, completion = std::move(completion)] { completion(channel); });
+}
+
+// The call runs when the user-interface thread gets to it; a call still waiting when this object
+// goes is dropped with it.
+void QtRefreshObserver::OnUiThread(std::function<void()> call) {
+  QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+}
+
+void QtRefreshObserver::Begin(const Channel& channel, int textId, std::int64_t steps) {
+  QWidget* screen = window_ ? window_->ScreenWindow(window_->CurrentScreen()) : nullptr;
+  if (!StripScreenOf(screen)) screen = nullptr;
+  progress_.push_back({&channel, screen});
+  StripScreen* strip = StripScreenOf(screen);
+  if (!strip) return;
+  strip->ShowStrip(true);
+  ProgressBar& bar = strip->Strip();
+  bar.SetRange(0, StripValue(steps), 1);
+  bar.SetPosition(0);
+  bar.SetCaptionFromString(textId);
+}
+
+void QtRefreshObserver::Step(const Channel& channel, int textId) {
+  if (StripScreen* strip = StripScreenOf(ScreenOf(channel))) {
+    strip->Strip().Step();
+    strip->Strip().SetCaptionFromString(textId);
+  }
+}
+
+void QtRefreshObserver::Position(const Channel& channel, std::int64_t position) {
+  if (StripScreen* strip = StripScreenOf(ScreenOf(channel))) {
+    strip->Strip().SetPosition(StripValue(position));
+  }
+}
+
+void QtRefreshObserver::End(const Channel& channel) {
+  const auto ended = std::find_if(progress_.begin(), progress_.end(),
+                                  [&channel](const Progress& p) { return p.channel == &channel; });
+  if (ended == progress_.end()) return;
+  const QPointer<QWidget> screen = ended->screen;
+  progress_.erase(ended);
+  StripScreen* strip = StripScreenOf(screen);
+  const bool stillInUse = std::any_of(progress_.begin(), progress_.end(),
+                                      [&screen](const Progress& p) { return p.screen == screen; });
+  if (!strip || stillInUse) return;
+  strip->ShowStrip(false);
+  strip->Strip().SetCaption(QString());
+}
+
+QWidget* QtRefreshObserver::ScreenOf(const Channel& channel) const {
+  // The latest work on the channel, should it have begun twice.
+  const auto found = std::find_if(progress_.rbegin(), progress_.rend(),
+                                  [&channel](const Progress& p) { return p.channel == &channel; });
+  return found == progress_.rend() ? nullptr : found->screen.data();
+}
+
+}  // namespace tw

@@ -1,0 +1,73 @@
+#pragma once
+
+// The refresh engine's observer in the reader. Every call comes from a worker; each is queued
+// onto the user-interface thread and handled there: the category list's row icon and row, the
+// headlines of a channel whose items changed, the progress strip, and the completion of a single
+// refresh.
+//
+// A channel's progress stays on the strip of the screen that was shown when its work began (none
+// when that screen has no strip), so that its later steps and its end reach the strip they
+// started; the strip hides when the last channel shown on it ends.
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+#include "RefreshObserver.h"
+
+class QWidget;
+
+namespace tw {
+
+class CategoryScreen;
+class ChannelStore;
+class HeadlinesScreen;
+class MainWindow;
+
+class QtRefreshObserver final : public QObject, public RefreshObserver {
+  Q_OBJECT
+
+public:
+  QtRefreshObserver(CategoryScreen& category, HeadlinesScreen& headlines,
+                    const ChannelStore& store);
+  ~QtRefreshObserver() override;
+
+  // Progress goes to the strip of this window's current screen; without a window it shows
+  // nowhere.
+  void Attach(MainWindow* window);
+
+  void ChannelStatusChanged(const ChannelPtr& channel) override;
+  void ChannelUpdated(const ChannelPtr& channel) override;
+  void BeginProgress(const ChannelPtr& channel, int textId, std::int64_t steps) override;
+  void StepProgress(const ChannelPtr& channel, int textId) override;
+  void SetProgressPos(const ChannelPtr& channel, std::int64_t position) override;
+  void EndProgress(const ChannelPtr& channel) override;
+  void ItemRowChanged(const ChannelPtr& channel, const FeedItem* item) override;
+  void RefreshDone(const ChannelPtr& channel, RefreshOutcome outcome,
+                   RefreshCompletion completion) override;
+
+private:
+  struct Progress {
+    const Channel* channel;
+    // Gone with the window: the progress then shows nowhere.
+    QPointer<QWidget> screen;
+  };
+
+  void OnUiThread(std::function<void()> call);
+  void Begin(const Channel& channel, int textId, std::int64_t steps);
+  void Step(const Channel& channel, int textId);
+  void Position(const Channel& channel, std::int64_t position);
+  void End(const Channel& channel);
+  // The screen that shows the channel's progress; none when it shows nowhere.
+  QWidget* ScreenOf(const Channel& channel) const;
+
+  CategoryScreen& category_;
+  HeadlinesScreen& headlines_;
+  const ChannelStore& store_;
+  QPointer<MainWindow> window_;
+  // In the order the channels began.
+  std::vector<Progress> progress_;
+};
+
+}  // namespace tw

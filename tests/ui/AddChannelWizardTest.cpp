@@ -1,0 +1,455 @@
+// The add-channel wizard as a user goes through it: the way chosen by a digit or Enter, ticks in
+// the catalog tree, a typed address, an OPML file from the documents folder (another reader's and
+// one this program wrote), Back and Next, Cancel, and the phone kinds' keys.
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <filesystem>
+#include <memory>
+
+#include "AddChannelWizard.h"
+#include "ChannelStore.h"
+#include "ChannelsFile.h"
+#include "PasswordProtector.h"
+#include "ShellFakes.h"
+#include "StorageLayout.h"
+#include "TempDir.h"
+#include "UiTestMain.h"
+#include "WizardDriver.h"
+#include "WizardFrame.h"
+#include "WizardPage.h"
+#include "XmlDocument.h"
+
+namespace tw {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Platform kPocketPc{1, false};
+constexpr Platform kSmartphone{11, true};
+constexpr int kMethodPage = 0;
+constexpr int kTreePage = 1;
+constexpr int kAddressPage = 2;
+constexpr int kFilePage = 3;
+
+// A store with its documents folder, and the window the wizard covers.
+struct Wizard {
+  test::TempDir home;
+  fs::path documents = home / "Documents";
+  test::FolderVolumes volumes{documents};
+  ChannelStore store;
+  StorageLayout layout{volumes, store.Options()};
+  PasswordProtector passwords{home / "keys"};
+  QWidget owner;
+
+  Wizard() {
+    fs::create_directories(documents);
+    owner.resize(240, 320);
+  }
+
+  bool Run(const std::function<void(WizardFrame&)>& steps, Platform platform = kDesktopPlatform) {
+    bool finished = false;
+    test::WhenModal<WizardFrame>(steps, [&] {
+      finished = AddChannelWizard(store, layout, passwords, platform).Run(&owner);
+    });
+    return finished;
+  }
+
+  Channel& Subscribe(const QString& category, const QString& url, std::int32_t id) {
+    Category* target = nullptr;
+    for (const auto& existing : store.categories) {
+      if (existing->HasName(category.toStdU16String())) target = existing.get();
+    }
+    if (!target) {
+      target = store.categories.emplace_back(std::make_unique<Category>(category.toStdU16String()))
+                   .get();
+    }
+    auto channel = std::make_shared<Channel>();
+    channel->xmlUrl = url.toStdU16String();
+    channel->title = url.toStdU16String();
+    channel->ID = id;
+    target->AppendChannel(channel);
+    store.nextID = std::max(store.nextID, id + 1);
+    return *channel;
+  }
+
+  void PutDocument(const std::string& name, const std::string& fixture) {
+    fs::copy_file(test::DataFile("dialogs/" + fixture), documents / name);
+  }
+};
+
+QListWidget& MethodList(WizardFrame& frame) {
+  return *frame.Page(kMethodPage)->findChild<QListWidget*>();
+}
+
+QTreeWidget& Tree(WizardFrame& frame) { return *frame.Page(kTreePage)->findChild<QTreeWidget*>(); }
+
+QLineEdit& AddressBox(WizardFrame& frame) {
+  return *frame.Page(kAddressPage)->findChildren<QLineEdit*>().at(0);
+}
+
+QLineEdit& TitleBox(WizardFrame& frame) {
+  return *frame.Page(kAddressPage)->findChildren<QLineEdit*>().at(1);
+}
+
+QListWidget& FileList(WizardFrame& frame) {
+  return *frame.Page(kFilePage)->findChild<QListWidget*>();
+}
+
+QStringList Children(const QTreeWidgetItem& node) {
+  QStringList texts;
+  for (int at = 0; at < node.childCount(); ++at) texts.append(node.child(at)->text(0));
+  return texts;
+}
+
+// "+" for each ticked node below (not including) the node, "." for the others.
+QString Ticks(const QTreeWidgetItem& node) {
+  QString ticks;
+  for (int at = 0; at < node.childCount(); ++at) {
+    ticks += node.child(at)->checkState(0) == Qt::Checked ? '+' : '.';
+  }
+  return ticks;
+}
+
+QString Text(const OptionalText& text) {
+  return text ? QString::fromStdU16String(*text) : QStringLiteral("<none>");
+}
+
+// "category: title, title; category: ..." of the whole store.
+QString Contents(const ChannelStore& store) {
+  QStringList categories;
+  for (const auto& category : store.categories) {
+    QStringList titles;
+    for (const auto& channel : category->Channels()) titles.append(Text(channel->title));
+    categories.append(Text(category->Name()) + ": " + titles.join(", "));
+  }
+  return categories.join("; ");
+}
+
+// Every channel has an ID of its own, below nextID.
+void VerifyIds(const ChannelStore& store) {
+  std::vector<std::int32_t> ids;
+  for (const auto& category : store.categories) {
+    for (const auto& channel : category->Channels()) {
+      QVERIFY(channel->ID > 0);
+      QVERIFY(channel->ID < store.nextID);
+      QVERIFY(std::find(ids.begin(), ids.end(), channel->ID) == ids.end());
+      ids.push_back(channel->ID);
+    }
+  }
+}
+
+void ChooseMethod(WizardFrame& frame, Qt::Key digit, int page) {
+  QTest::keyClick(&MethodList(frame), digit);
+  QTRY_COMPARE(frame.CurrentPage(), page);
+}
+
+}  // namespace
+
+class AddChannelWizardTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void aTickedCatalogCategoryAddsAllItsChannels() {
+    Wizard wizard;
+    QStringList offered;
+    QVERIFY(wizard.Run([&](WizardFrame& frame) {
+      QCOMPARE(frame.Title(), QStringLiteral("Add Channel"));
+      QCOMPARE(MethodList(frame).currentItem()->text(), QStringLiteral("1 Select from list"));
+      ChooseMethod(frame, Qt::Key_1, kTreePage);
+      QTreeWidget& tree = Tree(frame);
+      QCOMPARE(tree.topLevelItemCount(), 1);
+      QTreeWidgetItem& root = *tree.topLevelItem(0);
+      QCOMPARE(root.text(0), QStringLiteral("All Categories"));
+      QVERIFY(root.isExpanded());
+      QCOMPARE(Children(root),
+               QStringList({"News", "Entertainment", "Podcasts", "Sports", "Business", "Computers",
+                            "Health", "Travel", "Science / Technology"}));
+      QTreeWidgetItem& sports = *test::FindNode(tree, "Sports");
+      QVERIFY(!sports.isExpanded());
+      offered = Children(sports);
+      QVERIFY(offered.size() > 1);
+
+      test::ClickCheckBox(tree, sports);
+      QCOMPARE(sports.checkState(0), Qt::Checked);
+      QCOMPARE(Ticks(sports), QString(offered.size(), '+'));
+      QCOMPARE(root.checkState(0), Qt::Unchecked);
+      QVERIFY(!Ticks(*test::FindNode(tree, "News")).contains('+'));
+      QVERIFY(test::PressSoftKey(frame, "Finish"));
+    }));
+    QCOMPARE(Contents(wizard.store), "Sports: " + offered.join(", "));
+    VerifyIds(wizard.store);
+  }
+
+  void oneTickedChannelIsAddedAloneUnderItsCategory() {
+    Wizard wizard;
+    QString chosen;
+    QVERIFY(wizard.Run([&](WizardFrame& frame) {
+      // Enter goes on with the way selected, the catalog.
+      QTest::keyClick(&MethodList(frame), Qt::Key_Return);
+      QTRY_COMPARE(frame.CurrentPage(), kTreePage);
+      QTreeWidget& tree = Tree(frame);
+      QTreeWidgetItem& category = *test::FindNode(tree, "Entertainment");
+      category.setExpanded(true);
+      // Ticking and unticking the category reaches all its channels.
+      test::ClickCheckBox(tree, category);
+      test::ClickCheckBox(tree, category);
+      QCOMPARE(Ticks(category), QString(category.childCount(), '.'));
+
+      QTreeWidgetItem& channel = *category.child(1);
+      chosen = channel.text(0);
+      test::ClickCheckBox(tree, channel);
+      QCOMPARE(channel.checkState(0), Qt::Checked);
+      QCOMPARE(category.checkState(0), Qt::Unchecked);
+      QVERIFY(test::PressSoftKey(frame, "Finish"));
+    }));
+    QCOMPARE(Contents(wizard.store), "Entertainment: " + chosen);
+  }
+
+  void subscribedChannelsAreNotOffered() {
+    Wizard wizard;
+    wizard.Subscribe("Mine", "HTTPS://FEEDS.BBCI.CO.UK/NEWS/RSS.XML", 4);
+    QVERIFY(!wizard.Run([&](WizardFrame& frame) {
+      ChooseMethod(frame, Qt::Key_1, kTreePage);
+      const QStringList news = Children(*test::FindNode(Tree(frame), "News"));
+      QVERIFY(!news.isEmpty());
+      QVERIFY(!news.contains("BBC News - Top Stories"));
+      QVERIFY(Children(*test::FindNode(Tree(frame), "Entertainment"))
+                  .contains("BBC News - Entertainment and Arts"));
+      QVERIFY(test::PressSoftKey(frame, "Cancel"));
+    }));
+  }
+
+  void aTypedAddressIsAddedWithTheOfferedTitle() {
+    Wizard wizard;
+    wizard.store.nextID = 7;
+    QVERIFY(wizard.Run([&](WizardFrame& frame) {
+      ChooseMethod(frame, Qt::Key_2, kAddressPage);
+      QCOMPARE(AddressBox(frame).text(), QString());
+      QCOMPARE(TitleBox(frame).text(), QStringLiteral("Channel #7"));
+      QCOMPARE(QApplication::focusWidget(), &AddressBox(frame));
+      QTest::keyClicks(&AddressBox(frame), "https://harbour.example/feed.xml");
+      QCOMPARE(frame.SoftKeys()->LeftText(), QStringLiteral("Finish"));
+      QVERIFY(test::PressSoftKey(frame, "Finish"));
+    }));
+    QCOMPARE(Contents(wizard.store), QStringLiteral("Default: Channel #7"));
+    const Channel& added = *wizard.store.categories.front()->ChannelAt(0);
+    QCOMPARE(Text(added.xmlUrl), QStringLiteral("https://harbour.example/feed.xml"));
+    QCOMPARE(added.ID, 7);
+  }
+
+  void backAndNextKeepATypedTitle() {
+    Wizard wizard;
+    QVERIFY(wizard.Run(
+        [&](WizardFrame& frame) {
+          ChooseMethod(frame, Qt::Key_2, kAddressPage);
+          QLineEdit& title = TitleBox(frame);
+          title.selectAll();
+          QTest::keyClicks(&title, "Harbour news");
+          QTest::keyClicks(&AddressBox(frame), "tides.example/rss");
+          QVERIFY(test::Press(frame, "< Back"));
+          QCOMPARE(frame.CurrentPage(), kMethodPage);
+          QCOMPARE(MethodList(frame).currentRow(), 1);
+          QVERIFY(test::Press(frame, "Next >"));
+          QCOMPARE(frame.CurrentPage(), kAddressPage);
+          QCOMPARE(TitleBox(frame).text(), QStringLiteral("Harbour news"));
+          QCOMPARE(AddressBox(frame).text(), QStringLiteral("tides.example/rss"));
+          QVERIFY(test::Press(frame, "Finish"));
+        },
+        kPocketPc));
+    QCOMPARE(Contents(wizard.store), QStringLiteral("Default: Harbour news"));
+  }
+
+  void cancelAddsNothing() {
+    Wizard wizard;
+    wizard.store.nextID = 3;
+    QVERIFY(!wizard.Run([&](WizardFrame& frame) {
+      ChooseMethod(frame, Qt::Key_1, kTreePage);
+      test::ClickCheckBox(Tree(frame), *Tree(frame).topLevelItem(0));
+      QVERIFY(test::PressSoftKey(frame, "Cancel"));
+    }));
+    QVERIFY(wizard.store.categories.empty());
+    QCOMPARE(wizard.store.nextID, 3);
+  }
+
+  void anotherReadersFileJoinsTheCategoriesOfTheSameName() {
+    Wizard wizard;
+    wizard.Subscribe("news", "https://GAZETTE.example/rss.xml", 1);
+    wizard.Subscribe("Elsewhere", "https://reef.example/atom.xml", 2);
+    wizard.PutDocument("b-feeds.opml", "export_from_another_reader.opml");
+    wizard.PutDocument("A-notes.OPML", "not_xml.opml");
+    test::WriteFileBytes(wizard.documents / "feeds.txt", "not offered");
+    QVERIFY(wizard.Run([&](WizardFrame& frame) {
+      ChooseMethod(frame, Qt::Key_3, kFilePage);
+      QListWidget& files = FileList(frame);
+      QCOMPARE(files.count(), 2);
+      QCOMPARE(files.item(0)->text(), QStringLiteral("A-notes.OPML"));
+      QCOMPARE(files.item(1)->text(), QStringLiteral("b-feeds.opml"));
+      QCOMPARE(files.currentRow(), 0);
+      QTest::mouseClick(frame.Page(kFilePage)->findChildren<QToolButton*>().at(1), Qt::LeftButton);
+      QCOMPARE(files.currentRow(), 1);
+      QVERIFY(test::PressSoftKey(frame, "Next"));
+      QCOMPARE(frame.CurrentPage(), kTreePage);
+
+      QTreeWidget& tree = Tree(frame);
+      QCOMPARE(Children(*tree.topLevelItem(0)), QStringList({"News", "Science"}));
+      QCOMPARE(Children(*test::FindNode(tree, "News")), QStringList({"Tide Tables Daily"}));
+      // A category whose channels are all subscribed is still listed, with nothing to tick.
+      QCOMPARE(test::FindNode(tree, "Science")->childCount(), 0);
+      test::ClickCheckBox(tree, *tree.topLevelItem(0));
+      QVERIFY(test::PressSoftKey(frame, "Finish"));
+    }));
+    QCOMPARE(Contents(wizard.store),
+             QStringLiteral("news: https://GAZETTE.example/rss.xml, Tide Tables Daily; "
+                            "Elsewhere: https://reef.example/atom.xml"));
+    VerifyIds(wizard.store);
+  }
+
+  void aFileThatIsNoOpmlLeavesTheTreeEmptyAndBackLeadsToTheFiles() {
+    Wizard wizard;
+    wizard.PutDocument("notes.opml", "not_xml.opml");
+    QVERIFY(wizard.Run([&](WizardFrame& frame) {
+      ChooseMethod(frame, Qt::Key_3, kFilePage);
+      QVERIFY(test::PressSoftKey(frame, "Next"));
+      QCOMPARE(frame.CurrentPage(), kTreePage);
+      QCOMPARE(Tree(frame).topLevelItemCount(), 0);
+      frame.RunCommand(kWizardBack);
+      QCOMPARE(frame.CurrentPage(), kFilePage);
+      frame.RunCommand(kWizardBack);
+      QCOMPARE(frame.CurrentPage(), kMethodPage);
+      QCOMPARE(MethodList(frame).currentRow(), 2);
+      frame.RunCommand(kWizardNext);
+      frame.RunCommand(kWizardNext);
+      QVERIFY(test::PressSoftKey(frame, "Finish"));
+    }));
+    QVERIFY(wizard.store.categories.empty());
+  }
+
+  void anEmptyDocumentsFolderOffersNoFileAndNoTree() {
+    Wizard wizard;
+    QVERIFY(wizard.Run([&](WizardFrame& frame) {
+      ChooseMethod(frame, Qt::Key_3, kFilePage);
+      QCOMPARE(FileList(frame).count(), 0);
+      QVERIFY(test::PressSoftKey(frame, "Next"));
+      QCOMPARE(Tree(frame).topLevelItemCount(), 0);
+      QVERIFY(test::PressSoftKey(frame, "Finish"));
+    }));
+    QVERIFY(wizard.store.categories.empty());
+  }
+
+  // A file this program wrote carries its settings in the head; reading it takes them over,
+  // except for an ID counter that would hand out IDs the store has given away.
+  void aFileWrittenByThisProgramBringsItsSettings() {
+    Wizard wizard;
+    {
+      ChannelStore exported;
+      auto& category = *exported.categories.emplace_back(std::make_unique<Category>(u"Harbour"));
+      for (const char16_t* title : {u"Tides", u"Ferries"}) {
+        auto channel = std::make_shared<Channel>();
+        channel->title = title;
+        channel->xmlUrl = u"https://harbour.example/" + std::u16string(title);
+        channel->ID = exported.TakeNextID();
+        category.AppendChannel(channel);
+      }
+      exported.NewChannelsOnly = true;
+      exported.SortKind = 2;
+      exported.SortAscending = 1;
+      exported.NewHeadlinesOnly = true;
+      exported.autoUpdate = true;
+      exported.updateValue = 3;
+      exported.updateUnit = UpdateUnit::Days;
+      XmlDocument document;
+      QVERIFY(document.NewDocument());
+      QVERIFY(WriteChannelsFile(document, exported, wizard.passwords));
+      QVERIFY(document.Save(wizard.documents / "export.opml"));
+    }
+    wizard.Subscribe("Other", "https://other.example/feed", 1);
+    wizard.Subscribe("Other", "https://other.example/second", 9);
+
+    QVERIFY(wizard.Run([&](WizardFrame& frame) {
+      ChooseMethod(frame, Qt::Key_3, kFilePage);
+      QVERIFY(test::PressSoftKey(frame, "Next"));
+      QTreeWidget& tree = Tree(frame);
+      QCOMPARE(Children(*test::FindNode(tree, "Harbour")), QStringList({"Tides", "Ferries"}));
+      test::ClickCheckBox(tree, *test::FindNode(tree, "Harbour"));
+      QVERIFY(test::PressSoftKey(frame, "Finish"));
+    }));
+    QCOMPARE(Contents(wizard.store),
+             QStringLiteral("Other: https://other.example/feed, https://other.example/second; "
+                            "Harbour: Tides, Ferries"));
+    const ChannelStore& store = wizard.store;
+    QVERIFY(store.NewChannelsOnly);
+    QCOMPARE(store.SortKind, 2);
+    QCOMPARE(store.SortAscending, 1);
+    QVERIFY(store.NewHeadlinesOnly);
+    QVERIFY(store.autoUpdate);
+    QCOMPARE(store.updateValue, 3);
+    QVERIFY(store.updateUnit == UpdateUnit::Days);
+    QVERIFY(store.nextID >= 10);
+    VerifyIds(store);
+  }
+
+  void aSmartphoneTicksWithEnterAndSpaceAndFinishesOnASoftKey() {
+    Wizard wizard;
+    QString chosen;
+    QVERIFY(wizard.Run(
+        [&](WizardFrame& frame) {
+          QCOMPARE(frame.SoftKeys()->LeftText(), QStringLiteral("Next"));
+          ChooseMethod(frame, Qt::Key_1, kTreePage);
+          QCOMPARE(frame.SoftKeys()->LeftText(), QStringLiteral("Finish"));
+          QTreeWidget& tree = Tree(frame);
+          QTreeWidgetItem& travel = *test::FindNode(tree, "Travel");
+          QVERIFY(travel.isExpanded());
+          QCOMPARE(QApplication::focusWidget(), &tree);
+
+          tree.setCurrentItem(travel.child(0));
+          chosen = travel.child(0)->text(0);
+          QTest::keyPress(&tree, Qt::Key_Return);
+          QCOMPARE(Ticks(travel).front(), QChar('.'));
+          QTest::keyRelease(&tree, Qt::Key_Return);
+          QCOMPARE(Ticks(travel).front(), QChar('+'));
+          QVERIFY(frame.isVisible());
+
+          // Space ticks a category and with it its channels; Space again unticks them.
+          QTreeWidgetItem& health = *test::FindNode(tree, "Health");
+          tree.setCurrentItem(&health);
+          QTest::keyClick(&tree, Qt::Key_Space);
+          QCOMPARE(Ticks(health), QString(health.childCount(), '+'));
+          QTest::keyClick(&tree, Qt::Key_Space);
+          QCOMPARE(Ticks(health), QString(health.childCount(), '.'));
+          QTest::keyClick(&tree, Qt::Key_Escape);
+          QVERIFY(frame.isVisible());
+          QVERIFY(test::PressSoftKey(frame, "Finish"));
+        },
+        kSmartphone));
+    QCOMPARE(Contents(wizard.store), "Travel: " + chosen);
+  }
+
+  void onAPocketPcEnterInTheTreeTicksAndNeverEndsTheWizard() {
+    Wizard wizard;
+    QVERIFY(wizard.Run(
+        [&](WizardFrame& frame) {
+          ChooseMethod(frame, Qt::Key_1, kTreePage);
+          QTreeWidget& tree = Tree(frame);
+          QTreeWidgetItem& business = *test::FindNode(tree, "Business");
+          tree.setCurrentItem(&business);
+          QTest::keyClick(&tree, Qt::Key_Return);
+          QCOMPARE(Ticks(business), QString(business.childCount(), '+'));
+          QTest::keyClick(&tree, Qt::Key_Escape);
+          QVERIFY(frame.isVisible());
+          QVERIFY(test::Press(frame, "Finish"));
+        },
+        kPocketPc));
+    QCOMPARE(wizard.store.categories.size(), std::size_t(1));
+    QCOMPARE(Text(wizard.store.categories.front()->Name()), QStringLiteral("Business"));
+  }
+};
+
+}  // namespace tw
+
+TW_QTEST_MAIN(tw::AddChannelWizardTest)
+#include "AddChannelWizardTest.moc"

@@ -1,0 +1,397 @@
+// The category screen's commands as a user gives them: opening a channel with and without its
+// stored feed, Refresh All Channels and Stop Refresh against a server on 127.0.0.1, Download,
+// Delete and Mark All, the Menu popup's states, and the way out while a refresh runs.
+
+#include <QTest>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include "CategoryCommands.h"
+#include "CategoryScreen.h"
+#include "ChannelListFixtures.h"
+#include "HeadlinesScreen.h"
+#include "LocalHttpServer.h"
+#include "OwnerDrawnList.h"
+#include "ProgressBar.h"
+#include "UiTestMain.h"
+
+namespace tw {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using test::CategoryOutline;
+using test::ChannelOutline;
+using test::ChannelsOpml;
+using test::RssFeed;
+
+constexpr int kIdleIcon = 0;
+constexpr int kUpdatingIcon = 1;
+constexpr int kFailedIcon = 2;
+
+// Keeps the requests that reach it waiting until the test opens it.
+class Gate {
+public:
+  void Wait() {
+    std::unique_lock lock(mutex_);
+    ++arrived_;
+    changed_.notify_all();
+    changed_.wait_for(lock, std::chrono::seconds(20), [this] { return open_; });
+  }
+  void Open() {
+    const std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  int Arrived() {
+    const std::lock_guard lock(mutex_);
+    return arrived_;
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int arrived_ = 0;
+  bool open_ = false;
+};
+
+// Feeds on 127.0.0.1; a held feed is answered once the gate opens.
+class FeedServer {
+public:
+  FeedServer() = default;
+  ~FeedServer() { gate.Open(); }
+
+  void Serve(const std::string& path, std::string body, int status = 200, bool held = false) {
+    server.Routes().Get(
+        path, [this, body, status, held](const httplib::Request&, httplib::Response& response) {
+          ++requests;
+          if (held) gate.Wait();
+          response.status = status;
+          response.set_content(body, "application/xml");
+        });
+  }
+  void Start() { server.Start(); }
+  std::string Url(const std::string& path) const { return server.Url(path); }
+
+  Gate gate;
+  std::atomic<int> requests{0};
+
+private:
+  test::LocalHttpServer server;
+};
+
+int IconOfRow(test::Reader& reader, int row) {
+  return reader.Category().List().Rows().Row(row).image;
+}
+
+}  // namespace
+
+class CategoryCommandsTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void theMenuStatesFollowTheSelectionAndTheRunningRefresh() {
+    ChannelStore store;
+    for (const bool selected : {false, true}) {
+      const MenuStates states = CategoryMenuStates(store, selected);
+      for (const int command : {kCommandShowChannel, kCommandDownloadChannel, kCommandDeleteChannel,
+                                kCommandChannelProperties}) {
+        QCOMPARE(FindMenuState(states, command)->enabled, selected);
+      }
+      QCOMPARE(*FindMenuState(states, kCommandRefreshAll)->text, u"Refresh All Channels");
+    }
+    store.RefreshRunning = true;
+    QCOMPARE(*FindMenuState(CategoryMenuStates(store, false), kCommandRefreshAll)->text,
+             u"Stop Refresh");
+
+    // The same on the popup, prepared as it opens.
+    test::Reader reader;
+    reader.WriteChannelsFile(
+        ChannelsOpml(CategoryOutline("News", ChannelOutline({.id = 1, .title = "Harbour"}))));
+    reader.Open();
+    bool enabled = true;
+    QCOMPARE(reader.MenuText(kCommandDeleteChannel, &enabled), QStringLiteral("Delete Channel"));
+    QVERIFY(!enabled);
+    reader.Category().List().SelectRow(0);
+    reader.MenuText(kCommandDeleteChannel, &enabled);
+    QVERIFY(enabled);
+    reader.Store().RefreshRunning = true;
+    QCOMPARE(reader.MenuText(kCommandRefreshAll), QStringLiteral("Stop Refresh"));
+    reader.Store().RefreshRunning = false;
+    QCOMPARE(reader.MenuText(kCommandRefreshAll), QStringLiteral("Refresh All Channels"));
+  }
+
+  void openingAChannelWithAStoredFeedReadsItAndShowsItsHeadlines() {
+    test::Reader reader;
+    // The counts in the channels file are older than the stored feed.
+    reader.WriteChannelsFile(ChannelsOpml(CategoryOutline(
+        "News", ChannelOutline({.id = 1, .title = "Harbour", .items = 9, .newItems = 9}))));
+    reader.WriteStoredFeed(1, RssFeed("Harbour", 4, 1));
+    reader.Open();
+    reader.TapRow(0);
+    QCOMPARE(reader.Window().CurrentScreen(), ScreenId::Headlines);
+    QCOMPARE(reader.objects->Headlines().CurrentChannel(), reader.Category().ChannelAt(0));
+    QCOMPARE(reader.Category().List().RowText(0, 1), QStringLiteral("3/4"));
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+  }
+
+  void openingAChannelWithoutStoredFeedDownloadsItWithoutBlocking() {
+    FeedServer feeds;
+    feeds.Serve("/harbour.xml", RssFeed("Harbour", 3), 200, true);
+    feeds.Start();
+    test::Reader reader;
+    reader.WriteChannelsFile(ChannelsOpml(CategoryOutline(
+        "News", ChannelOutline({.id = 1, .title = "Harbour", .url = feeds.Url("/harbour.xml")}))));
+    reader.Open();
+    reader.Category().List().SelectRow(0);
+    QVERIFY(reader.Window().RunCommand(kCommandShowChannel));
+
+    // The download waits at the server while the screens go on.
+    QTRY_COMPARE(feeds.gate.Arrived(), 1);
+    QTRY_COMPARE(IconOfRow(reader, 0), kUpdatingIcon);
+    QTRY_VERIFY(reader.Category().StripShown());
+    QCOMPARE(reader.Window().CurrentScreen(), ScreenId::Category);
+    QVERIFY(QGuiApplication::overrideCursor() != nullptr);
+
+    feeds.gate.Open();
+    QTRY_COMPARE(reader.Window().CurrentScreen(), ScreenId::Headlines);
+    QCOMPARE(reader.objects->Headlines().CurrentChannel(), reader.Category().ChannelAt(0));
+    QCOMPARE(reader.Category().List().RowText(0, 1), QStringLiteral("3/3"));
+    QCOMPARE(IconOfRow(reader, 0), kIdleIcon);
+    QTRY_VERIFY(!reader.Category().StripShown());
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QVERIFY(fs::exists(reader.DataFolder() / "Channel1.xml"));
+  }
+
+  void aChannelMarkedWithErrorsOpensWithoutADownload() {
+    FeedServer feeds;
+    feeds.Serve("/harbour.xml", RssFeed("Harbour", 3));
+    feeds.Start();
+    test::Reader reader;
+    reader.WriteChannelsFile(ChannelsOpml(CategoryOutline(
+        "News",
+        ChannelOutline(
+            {.id = 1, .title = "Harbour", .url = feeds.Url("/harbour.xml"), .failed = true}))));
+    reader.Open();
+    reader.TapRow(0);
+    QCOMPARE(reader.Window().CurrentScreen(), ScreenId::Headlines);
+    QTest::qWait(50);
+    QCOMPARE(feeds.requests.load(), 0);
+  }
+
+  void refreshAllUpdatesTheRowsAsItGoesAndReadsStopRefreshMeanwhile() {
+    FeedServer feeds;
+    feeds.Serve("/a.xml", RssFeed("Alpha", 2));
+    feeds.Serve("/b.xml", "gone", 404);
+    feeds.Serve("/c.xml", RssFeed("Gamma", 5), 200, true);
+    feeds.Start();
+    test::Reader reader;
+    reader.WriteChannelsFile(ChannelsOpml(CategoryOutline(
+        "News", ChannelOutline({.id = 1, .title = "Alpha", .url = feeds.Url("/a.xml")}) +
+                    ChannelOutline({.id = 2, .title = "Beta", .url = feeds.Url("/b.xml")}) +
+                    ChannelOutline({.id = 3, .title = "Gamma", .url = feeds.Url("/c.xml")}))));
+    reader.Open();
+    QVERIFY(reader.Window().RunCommand(kCommandRefreshAll));
+    QCOMPARE(reader.MenuText(kCommandRefreshAll), QStringLiteral("Stop Refresh"));
+
+    QTRY_COMPARE(reader.Category().List().RowText(0, 1), QStringLiteral("2/2"));
+    QTRY_COMPARE(IconOfRow(reader, 1), kFailedIcon);
+    QTRY_COMPARE(IconOfRow(reader, 2), kUpdatingIcon);
+    QVERIFY(reader.Category().StripShown());
+    QCOMPARE(reader.Store().RefreshRunning.load(), true);
+
+    feeds.gate.Open();
+    QTRY_COMPARE(reader.Category().List().RowText(2, 1), QStringLiteral("5/5"));
+    QTRY_VERIFY(!reader.Store().RefreshRunning);
+    QCOMPARE(IconOfRow(reader, 2), kIdleIcon);
+    QTRY_VERIFY(!reader.Category().StripShown());
+    QCOMPARE(reader.MenuText(kCommandRefreshAll), QStringLiteral("Refresh All Channels"));
+  }
+
+  void stopRefreshEndsTheRunningRefreshAndLeavesTheChannelAsItWas() {
+    FeedServer feeds;
+    feeds.Serve("/a.xml", RssFeed("Alpha", 2), 200, true);
+    feeds.Serve("/b.xml", RssFeed("Beta", 2));
+    feeds.Start();
+    test::Reader reader;
+    reader.WriteChannelsFile(ChannelsOpml(CategoryOutline(
+        "News", ChannelOutline({.id = 1, .title = "Alpha", .url = feeds.Url("/a.xml")}) +
+                    ChannelOutline({.id = 2, .title = "Beta", .url = feeds.Url("/b.xml")}))));
+    reader.Open();
+    reader.Window().RunCommand(kCommandRefreshAll);
+    QTRY_COMPARE(feeds.gate.Arrived(), 1);
+    QTRY_COMPARE(IconOfRow(reader, 0), kUpdatingIcon);
+
+    QVERIFY(reader.Window().RunCommand(kCommandRefreshAll));
+    QVERIFY(reader.Store().StopRefresh);
+    QTRY_VERIFY(!reader.Store().RefreshRunning);
+    QVERIFY(!reader.Store().StopRefresh);
+    QTRY_COMPARE(IconOfRow(reader, 0), kIdleIcon);
+    QCOMPARE(test::Counts(reader.Category().List()), QStringList({"", ""}));
+    QCOMPARE(reader.MenuText(kCommandRefreshAll), QStringLiteral("Refresh All Channels"));
+    QTRY_VERIFY(!reader.Category().StripShown());
+  }
+
+  void downloadChannelRefreshesTheSelectedChannelAlone() {
+    FeedServer feeds;
+    feeds.Serve("/a.xml", RssFeed("Alpha", 2));
+    feeds.Serve("/b.xml", RssFeed("Beta", 4));
+    feeds.Start();
+    test::Reader reader;
+    reader.WriteChannelsFile(ChannelsOpml(CategoryOutline(
+        "News", ChannelOutline({.id = 1, .title = "Alpha", .url = feeds.Url("/a.xml")}) +
+                    ChannelOutline({.id = 2, .title = "Beta", .url = feeds.Url("/b.xml")}))));
+    reader.Open();
+    // Without a selection nothing happens.
+    QVERIFY(reader.Window().RunCommand(kCommandDownloadChannel));
+    reader.Category().List().SelectRow(1);
+    QVERIFY(reader.Window().RunCommand(kCommandDownloadChannel));
+    QVERIFY(!reader.Store().RefreshRunning);
+    QTRY_COMPARE(reader.Category().List().RowText(1, 1), QStringLiteral("4/4"));
+    QCOMPARE(reader.Category().List().RowText(0, 1), QString());
+    QCOMPARE(feeds.requests.load(), 1);
+    QCOMPARE(reader.Window().CurrentScreen(), ScreenId::Category);
+  }
+
+  void theStripEndsWhereItBeganWhenTheUserMovesOn() {
+    FeedServer feeds;
+    feeds.Serve("/a.xml", RssFeed("Alpha", 2), 200, true);
+    feeds.Start();
+    test::Reader reader;
+    reader.WriteChannelsFile(ChannelsOpml(CategoryOutline(
+        "News", ChannelOutline({.id = 1, .title = "Alpha", .url = feeds.Url("/a.xml")}))));
+    reader.Open();
+    reader.Category().List().SelectRow(0);
+    reader.Window().RunCommand(kCommandDownloadChannel);
+    QTRY_VERIFY(reader.Category().StripShown());
+
+    reader.Window().ShowScreen(ScreenId::Headlines);
+    feeds.gate.Open();
+    QTRY_COMPARE(reader.Category().List().RowText(0, 1), QStringLiteral("2/2"));
+    QTRY_VERIFY(!reader.Category().StripShown());
+    QVERIFY(!reader.objects->Headlines().StripShown());
+  }
+
+  void deleteChannelAsksFirst_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+  }
+
+  void deleteChannelAsksFirst() {
+    QFETCH(bool, yes);
+    test::Reader reader;
+    reader.WriteChannelsFile(
+        ChannelsOpml(CategoryOutline("News", ChannelOutline({.id = 1, .title = "Alpha"}) +
+                                                 ChannelOutline({.id = 7, .title = "Beta"}) +
+                                                 ChannelOutline({.id = 3, .title = "Gamma"}))));
+    reader.WriteStoredFeed(7, RssFeed("Beta", 2));
+    test::WriteFileBytes(reader.DataFolder() / "Channel7/Story1.htm", "<p>kept offline</p>");
+    reader.Open();
+    reader.messages.answer = yes ? MessageAnswer::Yes : MessageAnswer::No;
+    reader.Category().List().SelectRow(1);
+    QVERIFY(reader.Window().RunCommand(kCommandDeleteChannel));
+
+    QCOMPARE(reader.messages.shown.size(), std::size_t(1));
+    const test::ShownMessage& question = reader.messages.shown.front();
+    QCOMPARE(question.text, QStringLiteral("Do you want to delete this channel?"));
+    QCOMPARE(question.caption, QStringLiteral("Tidewire"));
+    QVERIFY(question.icon == MessageIcon::Question);
+    QVERIFY(question.buttons == MessageButtons::YesNo);
+    if (yes) {
+      QCOMPARE(test::Titles(reader.Category().List()), QStringList({"Alpha", "Gamma"}));
+      QCOMPARE(reader.Category().SelectedChannel()->ID, 3);
+      QCOMPARE(reader.Store().categories.front()->ChannelCount(), std::size_t(2));
+      QVERIFY(!fs::exists(reader.DataFolder() / "Channel7.xml"));
+      QVERIFY(!fs::exists(reader.DataFolder() / "Channel7"));
+      QCOMPARE(reader.Store().nextID, 4);
+    } else {
+      QCOMPARE(reader.Category().RowCount(), 3);
+      QVERIFY(fs::exists(reader.DataFolder() / "Channel7.xml"));
+      QVERIFY(fs::exists(reader.DataFolder() / "Channel7/Story1.htm"));
+    }
+  }
+
+  void deletingTheOnlyChannelLeavesAnEmptyListWithoutSelection() {
+    test::Reader reader;
+    reader.WriteChannelsFile(
+        ChannelsOpml(CategoryOutline("News", ChannelOutline({.id = 1, .title = "Alpha"}))));
+    reader.Open();
+    reader.messages.answer = MessageAnswer::Yes;
+    // Without a selection there is nothing to ask about.
+    reader.Window().RunCommand(kCommandDeleteChannel);
+    QVERIFY(reader.messages.shown.empty());
+    reader.Category().List().SelectRow(0);
+    reader.Window().RunCommand(kCommandDeleteChannel);
+    QCOMPARE(reader.Category().RowCount(), 0);
+    QCOMPARE(reader.Category().SelectedRow(), -1);
+    QCOMPARE(reader.Store().nextID, 1);
+  }
+
+  void aChannelDeletedDuringItsRefreshLosesItsFilesWhenTheRefreshEnds() {
+    FeedServer feeds;
+    feeds.Serve("/a.xml", RssFeed("Alpha", 2), 200, true);
+    feeds.Start();
+    test::Reader reader;
+    reader.WriteChannelsFile(ChannelsOpml(CategoryOutline(
+        "News", ChannelOutline({.id = 5, .title = "Alpha", .url = feeds.Url("/a.xml")}))));
+    reader.WriteStoredFeed(5, RssFeed("Alpha", 1));
+    reader.Open();
+    reader.messages.answer = MessageAnswer::Yes;
+    reader.Category().List().SelectRow(0);
+    reader.Window().RunCommand(kCommandDownloadChannel);
+    QTRY_COMPARE(feeds.gate.Arrived(), 1);
+    reader.Window().RunCommand(kCommandDeleteChannel);
+    QCOMPARE(reader.Category().RowCount(), 0);
+    // Its ID stays taken while the refresh may still write its files.
+    QCOMPARE(reader.Store().nextID, 6);
+
+    feeds.gate.Open();
+    QTRY_COMPARE(reader.Store().nextID, 1);
+    QVERIFY(!fs::exists(reader.DataFolder() / "Channel5.xml"));
+  }
+
+  void markAllChangesTheChannelsOpenedInThisRun() {
+    test::Reader reader;
+    reader.WriteChannelsFile(ChannelsOpml(CategoryOutline(
+        "News", ChannelOutline({.id = 1, .title = "Alpha", .items = 3, .newItems = 3}) +
+                    ChannelOutline({.id = 2, .title = "Beta", .items = 5, .newItems = 2}))));
+    reader.WriteStoredFeed(1, RssFeed("Alpha", 3));
+    reader.WriteStoredFeed(2, RssFeed("Beta", 5, 3));
+    reader.Open();
+    reader.TapRow(0);
+    reader.Window().ShowScreen(ScreenId::Category);
+
+    QVERIFY(reader.Window().RunCommand(kCommandMarkAllRead));
+    QCOMPARE(test::Counts(reader.Category().List()), QStringList({"0/3", "2/5"}));
+    QVERIFY(reader.Window().RunCommand(kCommandMarkAllUnread));
+    QCOMPARE(test::Counts(reader.Category().List()), QStringList({"3/3", "2/5"}));
+  }
+
+  void closingStopsARunningRefreshWithoutWaitingForTheServer() {
+    FeedServer feeds;
+    feeds.Serve("/a.xml", RssFeed("Alpha", 2), 200, true);
+    feeds.Start();
+    test::Reader reader;
+    reader.WriteChannelsFile(ChannelsOpml(CategoryOutline(
+        "News", ChannelOutline({.id = 1, .title = "Alpha", .url = feeds.Url("/a.xml")}))));
+    reader.Open();
+    reader.Window().RunCommand(kCommandRefreshAll);
+    QTRY_COMPARE(feeds.gate.Arrived(), 1);
+    reader.Window().close();
+    QVERIFY(!reader.Store().StoreOpen);
+    QVERIFY(!reader.Store().RefreshRunning);
+    // Saved on the way out, with the channel as it was before the refresh.
+    const std::string saved = test::ReadFileBytes(reader.DataFolder() / "TWChannels.opml");
+    QVERIFY(saved.find("Alpha") != std::string::npos);
+    QVERIFY(saved.find("tw_hasErrors=\"yes\"") == std::string::npos);
+    QVERIFY(saved.find("itemCount=\"2\"") == std::string::npos);
+  }
+};
+
+}  // namespace tw
+
+TW_QTEST_MAIN(tw::CategoryCommandsTest)
+#include "CategoryCommandsTest.moc"

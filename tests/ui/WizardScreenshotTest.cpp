@@ -1,0 +1,134 @@
+// Renders every page of the add-channel wizard as each kind of device shows it, at the two phone
+// sizes, into the build folder (screenshots/), for a person to look at. The checks only make sure
+// that each picture shows the frame at the size of the window it covers.
+
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "AddChannelWizard.h"
+#include "ChannelStore.h"
+#include "PasswordProtector.h"
+#include "ShellFakes.h"
+#include "StorageLayout.h"
+#include "TempDir.h"
+#include "UiTestMain.h"
+#include "WizardDriver.h"
+#include "WizardPage.h"
+
+namespace tw {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Save(const QImage& image, const QString& name) {
+  QDir folder(QStringLiteral(TW_SCREENSHOT_DIR));
+  folder.mkpath(QStringLiteral("."));
+  QVERIFY(image.save(folder.filePath(name + ".png")));
+}
+
+// The frame, with the popup that is open drawn where it opened.
+QImage Render(WizardFrame& frame) {
+  QImage image = frame.grab().toImage();
+  if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+    QPainter painter(&image);
+    painter.drawImage(frame.mapFromGlobal(popup->pos()), popup->grab().toImage());
+  }
+  return image;
+}
+
+}  // namespace
+
+class WizardScreenshotTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void renderEveryPage_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("smartphone");
+    for (const QSize size : {QSize(240, 320), QSize(480, 640)}) {
+      const QByteArray suffix =
+          QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+      QTest::newRow("desktop " + suffix) << size << "desktop" << 4 << false;
+      QTest::newRow("Pocket PC " + suffix) << size << "pocketpc" << 1 << false;
+      QTest::newRow("Smartphone " + suffix) << size << "smartphone" << 11 << true;
+    }
+  }
+
+  void renderEveryPage() {
+    QFETCH(QSize, size);
+    QFETCH(QString, device);
+    QFETCH(int, kind);
+    QFETCH(bool, smartphone);
+    const auto shot = [&](WizardFrame& frame, const QString& page) {
+      QCOMPARE(frame.size(), size);
+      Save(Render(frame), QStringLiteral("wizard-%1-%2-%3x%4")
+                              .arg(device, page)
+                              .arg(size.width())
+                              .arg(size.height()));
+    };
+
+    test::TempDir home;
+    const fs::path documents = home / "Documents";
+    fs::create_directories(documents);
+    fs::copy_file(test::DataFile("dialogs/export_from_another_reader.opml"),
+                  documents / "Subscriptions.opml");
+    fs::copy_file(test::DataFile("dialogs/not_xml.opml"), documents / "notes.opml");
+    test::FolderVolumes volumes(documents);
+    ChannelStore store;
+    store.nextID = 12;
+    StorageLayout layout(volumes, store.Options());
+    PasswordProtector passwords(home / "keys");
+    QWidget owner;
+    owner.resize(size);
+
+    test::WhenModal<WizardFrame>(
+        [&](WizardFrame& frame) {
+          shot(frame, "1-method");
+          frame.RunCommand(kWizardNext);
+          QTreeWidget& tree = *frame.Page(1)->findChild<QTreeWidget*>();
+          QTreeWidgetItem& news = *test::FindNode(tree, "News");
+          news.setExpanded(true);
+          test::ClickCheckBox(tree, *news.child(1));
+          tree.scrollToItem(tree.topLevelItem(0));
+          shot(frame, "2-catalog");
+
+          frame.GoToPage(0);
+          frame.Page(0)->findChild<QListWidget*>()->setCurrentRow(1);
+          frame.RunCommand(kWizardNext);
+          QLineEdit& address = *frame.Page(2)->findChild<QLineEdit*>();
+          QTest::keyClicks(&address, "https://harbour.example/tides.xml");
+          shot(frame, "3-address");
+          address.setSelection(8, 15);
+          QTest::mouseClick(&address, Qt::RightButton, Qt::NoModifier, QPoint(20, 6));
+          shot(frame, "3-address-menu");
+          if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+
+          frame.GoToPage(0);
+          frame.Page(0)->findChild<QListWidget*>()->setCurrentRow(2);
+          frame.RunCommand(kWizardNext);
+          shot(frame, "4-file");
+          frame.Page(3)->findChild<QListWidget*>()->setCurrentRow(1);
+          frame.RunCommand(kWizardNext);
+          tree.topLevelItem(0)->child(0)->setExpanded(true);
+          shot(frame, "2-file-tree");
+        },
+        [&] {
+          AddChannelWizard(store, layout, passwords, Platform{kind, smartphone}).Run(&owner);
+        });
+  }
+};
+
+}  // namespace tw
+
+TW_QTEST_MAIN(tw::WizardScreenshotTest)
+#include "WizardScreenshotTest.moc"
