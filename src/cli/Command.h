@@ -17,6 +17,9 @@ inline constexpr int kExitUsage = 2;
 // The channels file exists but does not read: the command stops before it changes anything, and,
 // as with a wrong command line, a person has to look before a script goes on.
 inline constexpr int kExitStoreUnreadable = 2;
+// Stopped by Ctrl+C or SIGTERM after saving what was done: 128 + SIGINT, as a shell reports a
+// program that Ctrl+C ended.
+inline constexpr int kExitInterrupted = 130;
 
 class Command {
 public:

@@ -25,7 +25,8 @@ constexpr const char* kFooter =
     "An empty store prints nothing. Nothing is changed.\n"
     "--data-dir DIR, before or after the subcommand, names the data folder to read.\n"
     "Exit codes: 0 the store was listed, 1 standard output could not be written, 2 the command\n"
-    "line is wrong or the channels file does not read.";
+    "line is wrong, the channels file does not read or another Tidewire program has the data\n"
+    "folder.";
 
 bool SplitsFields(char16_t c) {
   return c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == u'\u0085' ||
@@ -63,7 +64,7 @@ CLI::App& ListCommand::Declare(CLI::App& program) {
 
 int ListCommand::Run() {
   StoreSession session(dataFolder_.Folder());
-  if (!session.Open()) return kExitStoreUnreadable;
+  if (!session.Open(StoreAccess::Read)) return kExitStoreUnreadable;
   std::string lines;
   for (const auto& category : session.Store().categories) {
     for (const auto& channel : category->Channels()) lines += ChannelLine(*category, *channel);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ConsoleOutput.h"
+#include "FileServices.h"
 #include "Options.h"
 #include "StorePersistence.h"
 #include "Text.h"
@@ -25,15 +26,28 @@ StoreSession::StoreSession(const std::optional<std::filesystem::path>& dataFolde
   if (dataFolder) layout_.UseDataFolder(*dataFolder);
 }
 
-bool StoreSession::Open() {
+bool StoreSession::Open(StoreAccess access) {
   // A card that is gone sends the data to main memory; a script should hear of it.
   if (const OptionalText notice = layout_.TakeFallbackNotice()) PrintError(ToNarrow(*notice));
+  if (!Lock(access)) return false;
   const ChannelsFileOpening opening = OpenChannelsFile(store_, layout_, passwords_);
   if (opening.existed && !opening.read) {
     PrintError(ToNarrow(OpenFailureMessage(opening)));
     return false;
   }
   return true;
+}
+
+// A folder that cannot be made or locked cannot be written either, so nothing is refused then:
+// the save says what went wrong.
+bool StoreSession::Lock(StoreAccess access) {
+  const std::optional<std::filesystem::path> folder = layout_.DataFolder();
+  if (!folder) return true;
+  if (access == StoreAccess::Write) CreateFolderPath(*folder);
+  lock_ = FolderLock(*folder);
+  if (lock_.State() != FolderLockState::InUse) return true;
+  PrintError("the data folder '" + folder->string() + "' is in use by another Tidewire program");
+  return false;
 }
 
 bool StoreSession::Save() {

@@ -2,17 +2,23 @@
 
 // The store of one data folder, opened as the reader opens it at start-up, for the subcommands that
 // work on the data folder. The options are read to find the data folder but never written: they
-// are the reader's.
+// are the reader's. The session holds the data folder's lock from Open to its end, so that it
+// never writes files that the reader or another tidewire-cli works on.
 
 #include <filesystem>
 #include <optional>
 
 #include "ChannelStore.h"
+#include "FolderLock.h"
 #include "PasswordProtector.h"
 #include "StorageLayout.h"
 #include "Volumes.h"
 
 namespace tw {
+
+// A command that only reads leaves a missing data folder unmade; one that writes makes it first, so
+// that it holds the lock before anything is in the folder.
+enum class StoreAccess { Read, Write };
 
 class StoreSession {
 public:
@@ -21,20 +27,25 @@ public:
   StoreSession(const StoreSession&) = delete;
   StoreSession& operator=(const StoreSession&) = delete;
 
-  // Reads the channels file; an absent one is an empty store. False, after saying why on standard
-  // error, when the file exists but does not read: the store must then not be saved over it.
-  bool Open();
+  // Takes the data folder's lock and reads the channels file; an absent one is an empty store.
+  // False, after saying why on standard error, when another program holds the lock, or when the
+  // file exists but does not read: the store must then not be saved over it.
+  bool Open(StoreAccess access);
   // Writes the whole store. False, after saying so on standard error, when it could not.
   bool Save();
 
   ChannelStore& Store() { return store_; }
+  StorageLayout& Layout() { return layout_; }
   PasswordProtector& Passwords() { return passwords_; }
 
 private:
+  bool Lock(StoreAccess access);
+
   SystemVolumes volumes_;
   ChannelStore store_;
   StorageLayout layout_;
   PasswordProtector passwords_;
+  FolderLock lock_;
 };
 
 }  // namespace tw

@@ -23,10 +23,14 @@ public:
   std::string ChannelsBytes() const { return ReadFileBytes(ChannelsFile()); }
 
   CliRun Run(const std::vector<std::string>& arguments) const;
+  // The program in the background; standard error to the terminal given, as CliProcess says.
+  CliProcess Start(const std::vector<std::string>& arguments, int errorTerminal = -1) const;
   CliRun Import(const std::filesystem::path& file) const;
   CliRun List() const;
 
 private:
+  std::vector<std::string> WithFolder(const std::vector<std::string>& arguments) const;
+
   TempDir folder_;
 };
 

@@ -1,13 +1,12 @@
 #include "RunCli.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <stdexcept>
-
-#include "TempDir.h"
 
 extern char** environ;
 
@@ -25,6 +24,7 @@ public:
   void Open(int descriptor, const std::string& path, int flags) {
     posix_spawn_file_actions_addopen(&actions_, descriptor, path.c_str(), flags, 0600);
   }
+  void Duplicate(int from, int to) { posix_spawn_file_actions_adddup2(&actions_, from, to); }
   const posix_spawn_file_actions_t* Get() const { return &actions_; }
 
 private:
@@ -33,38 +33,61 @@ private:
 
 }  // namespace
 
-CliRun RunCli(const std::vector<std::string>& arguments) {
-  // Both outputs go to files rather than pipes, so that neither can fill up and stall the program.
-  const TempDir outputs;
-  const std::string outPath = outputs / "stdout";
-  const std::string errPath = outputs / "stderr";
+CliProcess::CliProcess(const std::vector<std::string>& arguments, int errorTerminal)
+    : outPath_(outputs_ / "stdout"),
+      errPath_(outputs_ / "stderr"),
+      errorToFile_(errorTerminal < 0) {
+  // The outputs go to files rather than pipes, so that neither can fill up and stall the program.
   SpawnActions actions;
   actions.Open(0, "/dev/null", O_RDONLY);
-  actions.Open(1, outPath, O_WRONLY | O_CREAT | O_TRUNC);
-  actions.Open(2, errPath, O_WRONLY | O_CREAT | O_TRUNC);
+  actions.Open(1, outPath_, O_WRONLY | O_CREAT | O_TRUNC);
+  if (errorToFile_) {
+    actions.Open(2, errPath_, O_WRONLY | O_CREAT | O_TRUNC);
+  } else {
+    actions.Duplicate(errorTerminal, 2);
+  }
 
   std::string program = TW_CLI_PATH;
   std::vector<char*> argv = {program.data()};
   std::vector<std::string> copies = arguments;
   for (std::string& argument : copies) argv.push_back(argument.data());
   argv.push_back(nullptr);
-
-  pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), actions.Get(), nullptr, argv.data(), environ) != 0) {
+  if (posix_spawn(&pid_, program.c_str(), actions.Get(), nullptr, argv.data(), environ) != 0) {
     throw std::runtime_error("cannot start " + program);
   }
+}
+
+CliProcess::~CliProcess() {
+  if (pid_ < 0) return;
+  ::kill(pid_, SIGKILL);
+  while (::waitpid(pid_, nullptr, 0) == -1 && errno == EINTR) {
+  }
+}
+
+void CliProcess::Signal(int signal) const {
+  if (pid_ >= 0) ::kill(pid_, signal);
+}
+
+std::string CliProcess::ErrorSoFar() const {
+  return errorToFile_ ? ReadFileBytes(errPath_) : std::string();
+}
+
+CliRun CliProcess::Wait() {
   int status = 0;
   pid_t waited = 0;
   do {
-    waited = waitpid(pid, &status, 0);
+    waited = ::waitpid(pid_, &status, 0);
   } while (waited == -1 && errno == EINTR);
-  if (waited != pid) throw std::runtime_error("lost " + program);
+  if (waited != pid_) throw std::runtime_error("lost " + std::string(TW_CLI_PATH));
+  pid_ = -1;
 
   CliRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadFileBytes(outPath);
-  run.err = ReadFileBytes(errPath);
+  run.out = ReadFileBytes(outPath_);
+  run.err = ErrorSoFar();
   return run;
 }
+
+CliRun RunCli(const std::vector<std::string>& arguments) { return CliProcess(arguments).Wait(); }
 
 }  // namespace tw::test
