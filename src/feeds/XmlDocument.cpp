@@ -526,7 +526,7 @@ bool XmlDocument::LoadText(std::u16string_view text) {
   });
 }
 
-bool XmlDocument::Save(const std::filesystem::path& path) const {
+bool XmlDocument::Save(const std::filesystem::path& path, FileAccess access) const {
   return Guarded(false, [&] {
     if (!content_ || path.empty()) return false;
     std::error_code error;
@@ -545,7 +545,8 @@ bool XmlDocument::Save(const std::filesystem::path& path) const {
     const MemoryPtr bytes(memory);
     if (!bytes || size <= 0) return false;
     return WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.get()),
-                                                      static_cast<std::size_t>(size)));
+                                                      static_cast<std::size_t>(size)),
+                               access);
   });
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AtomicFile.h"
 #include "Text.h"
 
 namespace tw {
@@ -86,7 +87,7 @@ public:
   bool LoadText(std::u16string_view text);
   // Writes the document with its declaration, creating the folder when it is missing, and
   // replaces the file only once the whole document is on the disk.
-  bool Save(const std::filesystem::path& path) const;
+  bool Save(const std::filesystem::path& path, FileAccess access = FileAccess::Shared) const;
 
   XmlNode DocumentNode() const;
   // The first child that is an element; when no child is, the last child (so callers compare

@@ -45,16 +45,24 @@ struct DownloadOptions {
   // Podcasts keep what arrived of a failed transfer in "<file>.part" and go on from there next
   // time, when the server allows it. Other files start over.
   bool keepPartialForResume = false;
+  // The most bytes the file may have; a larger one fails with kDownloadTooLarge, refused when the
+  // server announces its size and cut off as soon as it grows past the limit otherwise, so that a
+  // server that never stops sending cannot fill the disk. None: no limit.
+  std::optional<std::int64_t> sizeLimit;
 
   bool StopRequested() const { return stopRequested && stopRequested(); }
 };
 
 // The error code is 0 on success. A failure carries the final HTTP status when the server
 // answered with anything but the file, the transfer layer's own number (libcurl's: 6 a name that
-// does not resolve, 7 no connection, 28 time-out, ...) when the transfer itself failed, or one of
-// the codes below.
+// does not resolve, 7 no connection, 23 the file could not be written, as on a full disk, 28
+// time-out, ...) when the transfer itself failed, or one of these:
+//   kDownloadStopped       the stop check asked for the end
+//   kDownloadFailedInside  a failure raised inside the transfer
+//   kDownloadTooLarge      the file would be larger than sizeLimit
 inline constexpr int kDownloadStopped = -1;
 inline constexpr int kDownloadFailedInside = -2;
+inline constexpr int kDownloadTooLarge = -3;
 
 struct DownloadResult {
   bool success = false;

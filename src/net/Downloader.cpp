@@ -115,6 +115,9 @@ int Downloader::Finish(TransferSink& sink, CURLcode transport, int status) {
     case TransferSink::Abort::FileFailed:
       code = CURLE_WRITE_ERROR;
       break;
+    case TransferSink::Abort::TooLarge:
+      code = kDownloadTooLarge;
+      break;
     case TransferSink::Abort::Refused:
     case TransferSink::Abort::ResumeRefused:
       code = status;

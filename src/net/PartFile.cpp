@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "FileServices.h"
+#include "FileWriteFaults.h"
 
 namespace tw {
 
@@ -29,7 +30,10 @@ bool PartFile::Open(bool append) {
 }
 
 bool PartFile::Write(const char* data, std::size_t size) {
-  return file_ != nullptr && std::fwrite(data, 1, size, file_.get()) == size;
+  if (file_ == nullptr) return false;
+  // A full disk may take part of a block; the part file then ends with what did fit.
+  const std::size_t fitted = AllowedWriteSize(part_, size);
+  return std::fwrite(data, 1, fitted, file_.get()) == fitted && fitted == size;
 }
 
 bool PartFile::Commit() {

@@ -106,11 +106,13 @@ bool TransferSink::Header(std::string_view line) {
 bool TransferSink::Begin(int status) {
   const bool resuming = status == 206;
   if (resuming && !ResumesWhereAsked()) return Fail(Abort::ResumeRefused);
-  // A server that ignores the range sends the whole file again: the kept part is replaced.
-  if (!file_.Open(resuming)) return Fail(Abort::FileFailed);
   curl_off_t length = -1;
   curl_easy_getinfo(request_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
   const std::int64_t start = resuming ? static_cast<std::int64_t>(resumeFrom_) : 0;
+  // Refused before the part file is made. A compressed body is counted again as it unpacks.
+  if (length > 0 && BeyondLimit(start + length)) return Fail(Abort::TooLarge);
+  // A server that ignores the range sends the whole file again: the kept part is replaced.
+  if (!file_.Open(resuming)) return Fail(Abort::FileFailed);
   total_ = length > 0 ? start + length : 0;
   done_ = start;
   begun_ = true;
@@ -129,6 +131,7 @@ std::size_t TransferSink::Write(const char* data, std::size_t size) {
 bool TransferSink::WriteBlock(const char* data, std::size_t size) {
   if (!begun_) return Fail(Abort::Refused);
   if (options_.StopRequested()) return Fail(Abort::Stopped);
+  if (BeyondLimit(done_ + static_cast<std::int64_t>(size))) return Fail(Abort::TooLarge);
   if (!file_.Write(data, size)) return Fail(Abort::FileFailed);
   done_ += static_cast<std::int64_t>(size);
   Report(DownloadPhase::Block);
@@ -163,6 +166,10 @@ bool TransferSink::ArrivedWhole() const {
   curl_easy_getinfo(request_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
   curl_easy_getinfo(request_.get(), CURLINFO_SIZE_DOWNLOAD_T, &received);
   return expected < 0 || expected == received;
+}
+
+bool TransferSink::BeyondLimit(std::int64_t size) const {
+  return options_.sizeLimit && size > *options_.sizeLimit;
 }
 
 void TransferSink::Report(DownloadPhase phase) {

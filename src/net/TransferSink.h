@@ -18,7 +18,16 @@ namespace tw {
 class TransferSink {
 public:
   // Why the sink ended the transfer early.
-  enum class Abort { None, Stopped, TimedOut, FailedInside, FileFailed, Refused, ResumeRefused };
+  enum class Abort {
+    None,
+    Stopped,
+    TimedOut,
+    FailedInside,
+    FileFailed,
+    TooLarge,
+    Refused,
+    ResumeRefused
+  };
 
   // With a resume offset the request asked for the rest of the kept part file from there.
   TransferSink(const CurlHandle& request, PartFile& file, const DownloadOptions& options,
@@ -51,6 +60,7 @@ private:
   bool Begin(int status);
   bool ResumesWhereAsked() const;
   bool ArrivedWhole() const;
+  bool BeyondLimit(std::int64_t size) const;
   void Report(DownloadPhase phase);
   bool Fail(Abort reason);
 

@@ -7,13 +7,20 @@
 #include <cerrno>
 #include <string>
 
+#include "FileWriteFaults.h"
+
 namespace tw {
 
 namespace {
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool WriteAll(int fd, std::string_view bytes, const std::filesystem::path& target) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    const std::size_t allowed = AllowedWriteSize(target, bytes.size());
+    if (allowed == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    const ssize_t written = ::write(fd, bytes.data(), allowed);
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -31,19 +38,23 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
+// mkostemp creates 0600, which must not silently narrow who may read a shared file.
+mode_t ModeFor(const std::filesystem::path& target, FileAccess access) {
+  if (access == FileAccess::UserOnly) return S_IRUSR | S_IWUSR;
+  struct stat existing {};
+  return ::stat(target.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0644;
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                         std::filesystem::perms newFilePermissions) {
+                         FileAccess access) {
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
   std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  // mkostemp creates 0600, which must not silently narrow or widen who may read the saved file.
-  struct stat existing {};
-  const bool replacing = ::stat(target.c_str(), &existing) == 0;
-  ::fchmod(fd, replacing ? existing.st_mode & 07777 : static_cast<mode_t>(newFilePermissions));
-  const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  ::fchmod(fd, ModeFor(target, access));
+  const bool written = WriteAll(fd, bytes, target) && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
   if (!written || !closed || ::rename(temporary.c_str(), target.c_str()) != 0) {
     ::unlink(temporary.c_str());

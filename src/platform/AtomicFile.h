@@ -5,11 +5,20 @@
 
 namespace tw {
 
-// Writes the bytes to a temporary file in the target's folder, flushes it to the disk and renames it
-// over the target, so that a crash or a full disk leaves either the old file or the new one whole,
-// never a mix. The folder must exist. A replaced file keeps its permissions; a new one gets
-// `newFilePermissions`. False when any step fails; the target is then untouched.
+// Who may read a saved file.
+enum class FileAccess {
+  // A new file is rw-r--r--; a replaced one keeps its permissions, which the user may have chosen.
+  Shared,
+  // rw------- for the user alone, also when the file it replaces allowed more: for files that
+  // hold the user's subscriptions, passwords and keys.
+  UserOnly,
+};
+
+// Writes the bytes to a temporary file in the target's folder, flushes it to the disk and renames
+// it over the target, so that a crash or a full disk leaves either the old file or the new one
+// whole, never a mix. The folder must exist. False when any step fails; the target is then
+// untouched.
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                         std::filesystem::perms newFilePermissions = std::filesystem::perms(0644));
+                         FileAccess access = FileAccess::Shared);
 
 }  // namespace tw

@@ -1,12 +1,29 @@
 #include "FileServices.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
+#include "FileWriteFaults.h"
+
 namespace tw {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// What a full disk leaves of a copy: the target replaced by as much of the source as fitted.
+bool CopyCut(const fs::path& source, const fs::path& target, std::uintmax_t fitted) {
+  const std::optional<std::string> bytes = ReadWholeFile(source);
+  std::ofstream out(target, std::ios::binary | std::ios::trunc);
+  if (bytes && out) {
+    out.write(bytes->data(), static_cast<std::streamsize>(std::min(fitted, bytes->size())));
+  }
+  return false;
+}
+
+}  // namespace
 
 bool FileExists(const fs::path& path) {
   std::error_code error;
@@ -60,6 +77,9 @@ bool DeleteFile(const fs::path& path) {
 
 bool CopyFile(const fs::path& source, const fs::path& target) {
   std::error_code error;
+  const std::uintmax_t size = fs::file_size(source, error);
+  const std::uintmax_t fitted = error ? size : AllowedWriteSize(target, size);
+  if (fitted < size) return CopyCut(source, target, fitted);
   return fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
 }
 

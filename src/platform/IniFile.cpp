@@ -84,10 +84,10 @@ std::optional<IniFile> IniFile::Load(const std::filesystem::path& path) {
   return file;
 }
 
-bool IniFile::Save(const std::filesystem::path& path) const {
+bool IniFile::Save(const std::filesystem::path& path, FileAccess access) const {
   std::string text;
   for (const Entry& entry : entries_) text += entry.name + '=' + Escape(entry.value) + '\n';
-  return WriteFileAtomically(path, text);
+  return WriteFileAtomically(path, text, access);
 }
 
 std::optional<std::string> IniFile::Value(std::string_view name) const {

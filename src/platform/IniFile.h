@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "AtomicFile.h"
+
 namespace tw {
 
 class IniFile {
@@ -20,7 +22,7 @@ public:
   // such a file is damaged or not ours, and none of it is trusted.
   static std::optional<IniFile> Load(const std::filesystem::path& path);
   // Replaces the file atomically; its folder must exist.
-  bool Save(const std::filesystem::path& path) const;
+  bool Save(const std::filesystem::path& path, FileAccess access = FileAccess::Shared) const;
 
   std::optional<std::string> Value(std::string_view name) const;
   // The name must be a plain word: no "=", no line break, no blanks at its ends.

@@ -120,7 +120,7 @@ bool PasswordProtector::CreateKeyFileLocked() {
   const fs::path target = keyFolder_ / kKeyFileName;
   const bool written = WriteFileAtomically(
       staged, std::string_view(reinterpret_cast<const char*>(fresh.data()), fresh.size()),
-      fs::perms::owner_read | fs::perms::owner_write);
+      FileAccess::UserOnly);
   sodium_memzero(fresh.data(), fresh.size());
   if (!written) return false;
   // Some file systems have no hard links; there a rename is the best that can be done.

@@ -12,6 +12,7 @@
 
 #include "Downloader.h"
 #include "FileServices.h"
+#include "FolderLock.h"
 #include "StorageNames.h"
 #include "StoredFeed.h"
 #include "UrlParts.h"
@@ -122,8 +123,7 @@ bool CopyIntoPlace(const fs::path& source, const fs::path& target) {
   if (fd < 0) return false;
   ::close(fd);
   std::error_code error;
-  bool placed = fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, error) &&
-                SyncToDisk(temporary);
+  bool placed = CopyFile(source, temporary) && SyncToDisk(temporary);
   if (placed) {
     fs::rename(temporary, target, error);
     placed = !error;
@@ -141,6 +141,8 @@ bool CopyTree(const fs::path& from, const fs::path& to, std::vector<fs::path>& c
   bool all = true;
   std::vector<fs::path> copiedHere;
   for (const fs::directory_entry& entry : *entries) {
+    // The lock belongs to the folder it locks: the reader that holds it keeps it there.
+    if (entry.path().filename() == kFolderLockFileName) continue;
     const fs::path target = to / entry.path().filename();
     const fs::file_type type = TypeOf(entry);
     if (type == fs::file_type::directory) {

@@ -89,7 +89,8 @@ bool WriteOptions(const AppOptions& options) {
       const std::uint32_t value = options.*option.field;
       file.Set(option.name, std::to_string(option.isFlag && value != 0 ? 1 : value));
     }
-    return file.Save(*path);
+    // Readable by the user alone, like the key file beside it and the channels file.
+    return file.Save(*path, FileAccess::UserOnly);
   } catch (const std::exception&) {
     return false;
   }

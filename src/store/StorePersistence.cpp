@@ -109,8 +109,10 @@ bool SaveAll(ChannelStore& store, StorageLayout& layout, PasswordProtector& pass
     const fs::path path = layout.ChannelsFilePath();
     if (path.empty()) return false;
     XmlDocument document;
+    // The user's subscriptions and sealed passwords: a file made readable by others before is
+    // narrowed too.
     return document.NewDocument() && WriteChannelsFile(document, store, passwords) &&
-           document.Save(path);
+           document.Save(path, FileAccess::UserOnly);
   } catch (const std::exception&) {
     return false;
   }

@@ -20,6 +20,7 @@ std::optional<FeedFetchJob> FeedFetchJobOf(const Channel& channel, std::u16strin
   if (!stored) return std::nullopt;
   std::filesystem::path incoming = *stored;
   incoming += std::u16string(suffix);
+  options.sizeLimit = kFeedSizeLimit;
   return FeedFetchJob{*channel.xmlUrl, storedName + std::u16string(suffix), std::move(incoming),
                       std::move(options)};
 }

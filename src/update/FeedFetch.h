@@ -4,6 +4,7 @@
 // the stored feed is replaced only once that copy reads as a feed: a server that answers with an
 // error page must not cost the user the items and read state already kept.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +16,10 @@
 #include "StorageLayout.h"
 
 namespace tw {
+
+// No feed comes near this; a server that sends without end fails the channel with
+// kDownloadTooLarge instead of filling the disk.
+inline constexpr std::int64_t kFeedSizeLimit = 64 * 1024 * 1024;
 
 struct FeedFetchJob {
   std::u16string url;
@@ -32,8 +37,9 @@ struct FetchedFeed {
 
 // The stored feed's name, or the one the channel will be given.
 std::u16string StoredFeedNameOf(const Channel& channel);
-// Taken from the channel, under its guard. None when the channel has no address, or when the
-// name of its stored feed would reach beyond the channel's own files.
+// Taken from the channel, under its guard, with the options limited to kFeedSizeLimit. None when
+// the channel has no address, or when the name of its stored feed would reach beyond the
+// channel's own files.
 std::optional<FeedFetchJob> FeedFetchJobOf(const Channel& channel, std::u16string_view suffix,
                                            DownloadOptions options, StorageLayout& layout);
 // Replaces what an earlier, broken run may have left under the name, so that only a copy that

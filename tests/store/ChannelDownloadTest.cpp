@@ -12,6 +12,7 @@
 #include "FakeVolumes.h"
 #include "LocalHttpServer.h"
 #include "ScopedEnv.h"
+#include "ScopedWriteFault.h"
 #include "StorageLayout.h"
 #include "TempDir.h"
 
@@ -21,6 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kChannelId = 7;
+// libcurl's number for a file that could not be written.
+constexpr int kCurlWriteError = 23;
 
 class ChannelDownloadTest : public testing::Test {
 protected:
@@ -54,6 +57,10 @@ protected:
     const std::lock_guard lock(mutex);
     return lastAuthorization;
   }
+  std::string LastRange() {
+    const std::lock_guard lock(mutex);
+    return lastRange;
+  }
 
   std::u16string Url(const std::string& path) const { return ToWide(server.Url(path)); }
 
@@ -76,6 +83,7 @@ protected:
   std::mutex mutex;
   int requests = 0;
   std::string lastAuthorization;
+  std::string lastRange;
   // Last, so that it stops before anything its handlers use goes away.
   test::LocalHttpServer server;
 };
@@ -168,6 +176,41 @@ TEST_F(ChannelDownloadTest, ABrokenPodcastKeepsItsPartWhichIsNotThePodcast) {
   EXPECT_FALSE(DownloadPodcast(channel, item, QuickOptions(), layout, connection).success);
   EXPECT_EQ(fs::file_size(Data("Channel7/Podcast1.mpg.part")), 12000u);
   EXPECT_FALSE(PodcastExists(channel, item, layout));
+}
+
+// Podcasts have no size limit: only the disk ends one, and what fitted is where the next attempt
+// goes on from.
+TEST_F(ChannelDownloadTest, APodcastOnAFullDiskStopsCleanlyKeepsItsPartAndIsFinishedLater) {
+  std::string body;
+  for (int i = 0; body.size() < 50000; ++i) body += "frame " + std::to_string(i) + "\n";
+  server.Routes().Get("/episode",
+                      [this, body](const httplib::Request& request, httplib::Response& response) {
+                        const std::lock_guard lock(mutex);
+                        lastRange = request.get_header_value("Range");
+                        // httplib answers a range of this itself, with 206 and Content-Range.
+                        response.set_content(body, "audio/mpeg");
+                      });
+  server.Start();
+  FeedItem& item = AddItem(Url("/episode"), 1);
+  test::WriteFileBytes(Data("Channel7/Story1.htm"), "story");
+
+  {
+    const test::ScopedWriteFault full(data, 20000);
+    const DownloadResult result =
+        DownloadPodcast(channel, item, QuickOptions(), layout, connection);
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.errorCode, kCurlWriteError);
+  }
+  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Podcast1.mp3.part")), body.substr(0, 20000));
+  EXPECT_FALSE(PodcastExists(channel, item, layout));
+  EXPECT_FALSE(fs::exists(Data("Channel7/Podcast1.mp3")));
+  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Story1.htm")), "story");
+
+  EXPECT_TRUE(DownloadPodcast(channel, item, QuickOptions(), layout, connection).success);
+  EXPECT_EQ(LastRange(), "bytes=20000-");
+  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Podcast1.mp3")), body);
+  EXPECT_FALSE(fs::exists(Data("Channel7/Podcast1.mp3.part")));
+  EXPECT_TRUE(PodcastExists(channel, item, layout));
 }
 
 TEST_F(ChannelDownloadTest, AnItemWithoutAPodcastFetchesNothing) {

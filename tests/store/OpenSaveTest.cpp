@@ -151,6 +151,21 @@ TEST_F(OpenSaveTest, SaveAllWritesTheItemStateOfChangedChannelsOnly) {
   EXPECT_TRUE(fs::exists(ChannelsFile()));
 }
 
+// The channels file holds the user's subscriptions and sealed passwords; the stored feeds are
+// what any server gives anyone, and keep whatever the user chose for them.
+TEST_F(OpenSaveTest, OnlyTheUserMayReadTheChannelsFileEvenOneMadeReadableBefore) {
+  Channel& channel = AddChannelWithFeed(1);
+  channel.MarkAllItems(true);
+  fs::permissions(FeedFile(1), fs::perms(0664));
+
+  ASSERT_TRUE(SaveAll(store, layout, passwords));
+  EXPECT_EQ(fs::status(ChannelsFile()).permissions(), fs::perms(0600));
+  fs::permissions(ChannelsFile(), fs::perms(0644));
+  ASSERT_TRUE(SaveAll(store, layout, passwords));
+  EXPECT_EQ(fs::status(ChannelsFile()).permissions(), fs::perms(0600));
+  EXPECT_EQ(fs::status(FeedFile(1)).permissions(), fs::perms(0664));
+}
+
 TEST_F(OpenSaveTest, CloseSavesAndEmptiesTheStore) {
   fs::create_directories(DataFolder());
   fs::copy_file(test::DataFile("opml/upper_case_names.opml"), ChannelsFile());

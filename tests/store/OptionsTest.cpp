@@ -118,6 +118,14 @@ TEST_F(OptionsTest, AnUnreadableFileGivesTheDefaultsAndNeverStopsTheProgram) {
   EXPECT_FALSE(WriteOptions(options));
 }
 
+TEST_F(OptionsTest, OnlyTheUserMayReadTheFileEvenOneMadeReadableBefore) {
+  ASSERT_TRUE(WriteOptions(options));
+  EXPECT_EQ(fs::status(File()).permissions(), fs::perms(0600));
+  fs::permissions(File(), fs::perms(0644));
+  ASSERT_TRUE(WriteOptions(options));
+  EXPECT_EQ(fs::status(File()).permissions(), fs::perms(0600));
+}
+
 TEST_F(OptionsTest, AllSixValuesRoundTrip) {
   AppOptions written;
   written.StorageVolume = u"\\Second Card";
