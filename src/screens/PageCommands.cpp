@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::array<ScreenId, 3> kPageScreens = {ScreenId::Welcome, ScreenId::Item,
                                                   ScreenId::Story};
-constexpr int kPodcastCommands[] = {40151, 40152, 40153, 40154};
 constexpr std::uint32_t kMediumText = 2;
 
 HtmlView* PageOf(const MainWindow& window) {
@@ -36,12 +35,6 @@ MenuStates PageMenuStates(const AppOptions& options) {
   for (std::size_t size = 0; size < std::size(kTextSizeCommands); ++size) {
     states.push_back(CheckedState(kTextSizeCommands[size], size == level));
   }
-  return states;
-}
-
-MenuStates PodcastMenuStates() {
-  MenuStates states;
-  for (const int command : kPodcastCommands) states.push_back(EnabledState(command, false));
   return states;
 }
 
@@ -67,9 +60,6 @@ void AddPageCommands(const ScreenCommandContext& context) {
       });
     }
     context.menuStates.Add(screen, [&options] { return PageMenuStates(options); });
-  }
-  for (const ScreenId screen : {ScreenId::Headlines, ScreenId::Item}) {
-    context.menuStates.Add(screen, [] { return PodcastMenuStates(); });
   }
 }
 

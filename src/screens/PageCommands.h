@@ -2,8 +2,7 @@
 
 // The commands that the screens showing one page share: the five text sizes, Fit to Screen and
 // ClearType. Each stores its option and applies it to the page of the screen it was chosen on.
-// Also the check marks of their menu items, and the podcast items, which stay greyed until
-// there are podcast commands.
+// Also the check marks of their menu items.
 
 #include "AppOptions.h"
 #include "MenuStateUpdater.h"
@@ -27,8 +26,6 @@ inline constexpr int kTextSizeCommands[] = {kCommandTextSmallest, kCommandTextSm
 // Fit to Screen and ClearType checked as their options say; of the text sizes exactly one, the
 // medium one for a level out of range. All of them enabled.
 MenuStates PageMenuStates(const AppOptions& options);
-// Download, Play, Copy and Delete Podcast, greyed.
-MenuStates PodcastMenuStates();
 
 void AddPageCommands(const ScreenCommandContext& context);
 

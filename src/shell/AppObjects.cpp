@@ -9,6 +9,7 @@
 #include "ItemScreen.h"
 #include "Options.h"
 #include "PasswordProtector.h"
+#include "PodcastDownload.h"
 #include "QtRefreshObserver.h"
 #include "RefreshEngine.h"
 #include "StorageLayout.h"
@@ -41,11 +42,14 @@ AppObjects::AppObjects(std::unique_ptr<Volumes> volumes)
       connection_(std::make_unique<AlwaysOnDataConnection>()),
       observer_(std::make_unique<QtRefreshObserver>(*category_, *headlines_, *store_)),
       engine_(std::make_unique<RefreshEngine>(
+          RefreshServices{*store_, *layout_, *passwords_, *connection_, *observer_})),
+      podcasts_(std::make_unique<PodcastDownload>(
           RefreshServices{*store_, *layout_, *passwords_, *connection_, *observer_})) {}
 
 AppObjects::~AppObjects() {
   // The engine's workers use everything else.
   engine_.reset();
+  podcasts_.reset();
   // The layout reads the store's options, so it goes just before the store.
   layout_.reset();
   store_.reset();

@@ -15,6 +15,7 @@ class DataConnection;
 class HeadlinesScreen;
 class ItemScreen;
 class PasswordProtector;
+class PodcastDownload;
 class QtRefreshObserver;
 class RefreshEngine;
 class StorageLayout;
@@ -44,6 +45,8 @@ public:
   // Refreshes run on its workers; their reports reach the screens through the observer.
   RefreshEngine& Engine() { return *engine_; }
   QtRefreshObserver& RefreshReports() { return *observer_; }
+  // The podcast the user downloads by hand, reported through the same observer.
+  PodcastDownload& Podcasts() { return *podcasts_; }
   // Stops every refresh and waits for its worker, so that nothing changes the store any more.
   void StopRefreshes();
 
@@ -60,6 +63,7 @@ private:
   std::unique_ptr<DataConnection> connection_;
   std::unique_ptr<QtRefreshObserver> observer_;
   std::unique_ptr<RefreshEngine> engine_;
+  std::unique_ptr<PodcastDownload> podcasts_;
 };
 
 }  // namespace tw

@@ -23,6 +23,7 @@
 #include "ItemScreen.h"
 #include "MessageBoxes.h"
 #include "PageCommands.h"
+#include "PodcastCommands.h"
 #include "Resources.h"
 #include "SoftKeyBar.h"
 #include "StorageLayout.h"
@@ -115,6 +116,7 @@ void MainWindow::AddCommands() {
   AddPageCommands(screens);
   AddHeadlinesCommands(screens);
   AddItemCommands(screens, links_);
+  AddPodcastCommands(screens, links_);
   AddDialogCommands(screens);
   commands_.Add(kCommandNew, ScreenId::Category, [this] {
     if (RunAddChannelWizard())

@@ -153,18 +153,14 @@ private slots:
     QVERIFY(FindMenuState(story, kCommandPreviousStory)->enabled);
     QVERIFY(!FindMenuState(story, kCommandNextStory)->enabled);
 
-    // The podcast items are there, greyed.
+    // The podcast items are on both menus; their states are the podcast commands' own.
     Reading reading;
     reading.OpenChannel("Harbour Weekly");
-    for (const int command : {40151, 40152, 40153, 40154}) {
+    for (const int command : {40151, 40152, 40153, 40154})
       QVERIFY(!reading.MenuText(command).isEmpty());
-      QVERIFY(!reading.Enabled(command));
-    }
     reading.OpenHeadline(2);
-    for (const int command : {40151, 40152, 40153, 40154}) {
+    for (const int command : {40151, 40152, 40153, 40154})
       QVERIFY(!reading.MenuText(command).isEmpty());
-      QVERIFY(!reading.Enabled(command));
-    }
   }
 
   void openingAHeadlineMarksItReadAndShowsItsPage() {

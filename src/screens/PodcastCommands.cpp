@@ -1,0 +1,236 @@
+#include "PodcastCommands.h"
+
+#include <QUrl>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "AppObjects.h"
+#include "ChannelFiles.h"
+#include "ChannelStore.h"
+#include "CommandDispatcher.h"
+#include "DialogCommands.h"
+#include "HeadlinesScreen.h"
+#include "ItemScreen.h"
+#include "MainWindow.h"
+#include "MessageBoxes.h"
+#include "OwnerDrawnList.h"
+#include "PodcastDownload.h"
+#include "Resources.h"
+#include "SaveAsDialog.h"
+#include "StorageNames.h"
+#include "Text.h"
+#include "UrlOpener.h"
+
+namespace tw {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kStringDownloadPodcast = 40280;
+constexpr int kStringStopDownload = 40281;
+constexpr int kStringFileInUse = 40277;
+constexpr int kStringNotDeleted = 40278;
+constexpr int kStringDeletePodcast = 40279;
+// The string table's text names a media player of another platform.
+constexpr char16_t kFileInUseText[] =
+    u"Couldn't delete the file because it's used by another application. Please close that "
+    u"application and try again.";
+constexpr char16_t kNotCopiedText[] = u"Couldn't copy the file.";
+constexpr std::size_t kMaxProposedName = 259;
+
+struct PodcastItem {
+  ChannelPtr channel;
+  FeedItem* item = nullptr;
+};
+
+// What the podcast file is called and whether it is there, read under the channel's guard;
+// none for an item that has gone or has no enclosure.
+struct PodcastFile {
+  fs::path path;
+  bool exists = false;
+  std::u16string title;
+};
+
+std::optional<PodcastFile> FileOf(const PodcastItem& podcast, StorageLayout& layout) {
+  if (!podcast.channel || !podcast.item) return std::nullopt;
+  const Channel& channel = *podcast.channel;
+  const auto lock = channel.LockItems();
+  const int index = channel.IndexOfItem(podcast.item);
+  if (index < 0 || !podcast.item->HasEnclosure()) return std::nullopt;
+  const FeedItem& item = *podcast.item;
+  const auto path = layout.DataPath(
+      PodcastFileName(channel.ID, index, item.enclosureUrl.value_or(u""), item.mediaKind));
+  if (!path) return std::nullopt;
+  return PodcastFile{*path, PodcastExists(channel, item, layout), item.title.value_or(u"")};
+}
+
+// Permissions and locks are what the user can do something about: close whatever holds it.
+bool HeldElsewhere(const std::error_code& error) {
+  const int code = error.value();
+  return code == EACCES || code == EPERM || code == EBUSY || code == ETXTBSY;
+}
+
+class PodcastCommands : public std::enable_shared_from_this<PodcastCommands> {
+public:
+  PodcastCommands(const ScreenCommandContext& context, UrlOpener& files)
+      : context_(context), files_(files) {}
+
+  PodcastItem Current() const;
+  void Download();
+  void Play();
+  void Copy();
+  void Delete();
+  MenuStates States() const;
+
+private:
+  AppObjects& Objects() const { return context_.objects; }
+  std::optional<PodcastFile> PresentFile() const;
+  // The item's row, and its page when the item screen shows it, follow the file.
+  void ShowFileChanged(const PodcastItem& podcast);
+
+  ScreenCommandContext context_;
+  UrlOpener& files_;
+};
+
+PodcastItem PodcastCommands::Current() const {
+  AppObjects& objects = Objects();
+  switch (context_.window.CurrentScreen()) {
+    case ScreenId::Headlines: {
+      const OwnerDrawnList& list = objects.Headlines().List();
+      const int row = list.SelectedRow();
+      if (row < 0) return {};
+      return {objects.Headlines().CurrentChannel(), static_cast<FeedItem*>(list.ObjectAt(row))};
+    }
+    case ScreenId::Item:
+      return {objects.Item().CurrentChannel(), objects.Item().CurrentItem()};
+    default:
+      return {};
+  }
+}
+
+std::optional<PodcastFile> PodcastCommands::PresentFile() const {
+  auto file = FileOf(Current(), Objects().Layout());
+  if (!file || !file->exists) return std::nullopt;
+  return file;
+}
+
+void PodcastCommands::Download() {
+  ChannelStore& store = Objects().Store();
+  if (store.PodcastRunning) {
+    store.StopPodcast = true;
+    return;
+  }
+  const PodcastItem podcast = Current();
+  // The end of a download may be handled after the window has gone, and these commands with it.
+  Objects().Podcasts().Start(podcast.channel, podcast.item,
+                             [self = weak_from_this(), podcast](const ChannelPtr&) {
+                               if (const auto commands = self.lock()) commands->ShowFileChanged(podcast);
+                             });
+}
+
+void PodcastCommands::Play() {
+  const auto file = PresentFile();
+  if (!file) return;
+  context_.window.HideApp();
+  files_.Open(QUrl::fromLocalFile(QString::fromStdString(file->path.string())));
+}
+
+void PodcastCommands::Copy() {
+  const auto file = PresentFile();
+  if (!file) return;
+  const std::u16string extension = u"." + file->path.extension().u16string().substr(
+                                              file->path.has_extension() ? 1 : 0);
+  std::u16string title = file->title;
+  MakeSafeFileName(title);
+  if (title.size() + extension.size() > kMaxProposedName) {
+    title.resize(kMaxProposedName > extension.size() ? kMaxProposedName - extension.size() : 0);
+  }
+  const auto target = AskSaveAs(&context_.window, title + extension, DialogContextOf(context_));
+  if (!target) return;
+  std::error_code error;
+  fs::copy_file(file->path, *target, fs::copy_options::overwrite_existing, error);
+  if (error) {
+    context_.messages.Show(&context_.window, QString::fromStdU16String(kNotCopiedText),
+                           MessageIcon::Warning);
+  }
+}
+
+void PodcastCommands::Delete() {
+  if (context_.messages.ShowString(&context_.window, kStringDeletePodcast, MessageIcon::Question,
+                                   MessageButtons::YesNo) != MessageAnswer::Yes) {
+    return;
+  }
+  const PodcastItem podcast = Current();
+  const auto file = FileOf(podcast, Objects().Layout());
+  if (!file || !file->exists) return;
+  std::error_code error;
+  if (fs::remove(file->path, error) && !error) {
+    ShowFileChanged(podcast);
+  } else if (HeldElsewhere(error)) {
+    context_.messages.Show(&context_.window, QString::fromStdU16String(kFileInUseText),
+                           MessageIcon::Warning);
+  } else {
+    context_.messages.ShowString(&context_.window, kStringNotDeleted, MessageIcon::Warning);
+  }
+}
+
+void PodcastCommands::ShowFileChanged(const PodcastItem& podcast) {
+  AppObjects& objects = Objects();
+  if (!podcast.channel) return;
+  if (objects.Headlines().CurrentChannel() == podcast.channel) {
+    objects.Headlines().UpdateItem(podcast.item, objects.Store().NewHeadlinesOnly);
+  }
+  ItemScreen& item = objects.Item();
+  if (context_.window.CurrentScreen() != ScreenId::Item || item.CurrentChannel() != podcast.channel ||
+      item.CurrentItem() != podcast.item) {
+    return;
+  }
+  bool held = false;
+  {
+    const auto lock = podcast.channel->LockItems();
+    held = podcast.channel->IndexOfItem(podcast.item) >= 0;
+  }
+  if (held) item.ShowItem(podcast.channel, podcast.item);
+}
+
+MenuStates PodcastCommands::States() const {
+  const ChannelStore& store = Objects().Store();
+  const auto file = FileOf(Current(), Objects().Layout());
+  return PodcastMenuStates({.refreshRunning = store.RefreshRunning,
+                            .hasPodcast = file.has_value(),
+                            .fileExists = file && file->exists,
+                            .podcastRunning = store.PodcastRunning});
+}
+
+}  // namespace
+
+MenuStates PodcastMenuStates(const PodcastMenuFacts& facts) {
+  const bool usable = !facts.refreshRunning && facts.hasPodcast;
+  const int label = facts.podcastRunning ? kStringStopDownload : kStringDownloadPodcast;
+  const bool fileUsable = usable && facts.fileExists && !facts.podcastRunning;
+  MenuStates states = {
+      {kCommandDownloadPodcast, usable && (facts.podcastRunning || !facts.fileExists),
+       ResourceString(label)},
+  };
+  for (const int command : {kCommandPlayPodcast, kCommandCopyPodcast, kCommandDeletePodcast}) {
+    states.push_back(EnabledState(command, fileUsable));
+  }
+  return states;
+}
+
+void AddPodcastCommands(const ScreenCommandContext& context, UrlOpener& files) {
+  const auto commands = std::make_shared<PodcastCommands>(context, files);
+  for (const ScreenId screen : {ScreenId::Headlines, ScreenId::Item}) {
+    context.commands.Add(kCommandDownloadPodcast, screen, [commands] { commands->Download(); });
+    context.commands.Add(kCommandPlayPodcast, screen, [commands] { commands->Play(); });
+    context.commands.Add(kCommandCopyPodcast, screen, [commands] { commands->Copy(); });
+    context.commands.Add(kCommandDeletePodcast, screen, [commands] { commands->Delete(); });
+    context.menuStates.Add(screen, [commands] { return commands->States(); });
+  }
+}
+
+}  // namespace tw
