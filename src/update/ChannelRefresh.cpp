@@ -189,6 +189,9 @@ bool ChannelRefresh::ReadFeed(const fs::path& stored, const fs::path& incoming) 
   TakePreviousState(*channel_, fresh, stored, fetchedCopy);
   if (!ReadStoredFeed(fresh, fetchedCopy ? incoming : stored)) return false;
   if (fetchedCopy) {
+    // The carried-over read marks go into the copy before it replaces the stored feed: a crash
+    // between the two steps would otherwise leave a stored feed that forgot what was read.
+    if (HoldsItemState(fresh)) WriteItemState(fresh, incoming);
     std::error_code error;
     fs::rename(incoming, stored, error);
     if (error) return false;
