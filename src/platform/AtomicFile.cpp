@@ -50,7 +50,11 @@ mode_t ModeFor(const std::filesystem::path& target, FileAccess access) {
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                          FileAccess access) {
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on "." + string in optimised builds.
+  std::string name = ".";
+  name += target.filename().string();
+  name += ".XXXXXX";
+  std::string temporary = (folder / name).string();
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return false;
   ::fchmod(fd, ModeFor(target, access));
