@@ -13,6 +13,7 @@
 #include "OwnerDrawnList.h"
 #include "ProgressBar.h"
 #include "SoftKeyBar.h"
+#include "Screenshots.h"
 #include "UiTestMain.h"
 
 namespace tw {
@@ -41,27 +42,6 @@ std::string Subscriptions() {
               ChannelOutline({.id = 6, .title = "Tide Tables &amp;#8212; North Shore"})));
 }
 
-QImage Render(MainWindow& window, bool withMenu) {
-  QImage image = window.grab().toImage();
-  if (!withMenu || !window.SoftKeys()) return image;
-  QMenu& popup = *window.SoftKeys()->RightPopup();
-  emit popup.aboutToShow();
-  popup.ensurePolished();
-  popup.adjustSize();
-  const QImage menu = popup.grab().toImage();
-  QPainter painter(&image);
-  painter.drawImage(QPoint(std::max(0, image.width() - menu.width()),
-                           std::max(0, window.ClientRect().height() - menu.height())),
-                    menu);
-  return image;
-}
-
-void Save(const QImage& image, const QString& name) {
-  QDir folder(QStringLiteral(TW_SCREENSHOT_DIR));
-  folder.mkpath(QStringLiteral("."));
-  QVERIFY(image.save(folder.filePath(name + ".png")));
-}
-
 QString Suffix(QSize size) { return QStringLiteral("-%1x%2").arg(size.width()).arg(size.height()); }
 
 }  // namespace
@@ -88,8 +68,8 @@ private slots:
       reader.Open(size, platform);
       QVERIFY(QTest::qWaitForWindowExposed(&reader.Window()));
       QCOMPARE(reader.Window().CurrentScreen(), ScreenId::Welcome);
-      Save(Render(reader.Window(), false), "welcome" + suffix);
-      Save(Render(reader.Window(), true), "welcome-menu" + suffix);
+      test::SaveScreenshot(test::RenderWindow(reader.Window(), false), "welcome" + suffix);
+      test::SaveScreenshot(test::RenderWindow(reader.Window(), true), "welcome-menu" + suffix);
     }
     test::Reader reader;
     reader.WriteChannelsFile(Subscriptions());
@@ -102,20 +82,20 @@ private slots:
     updating->status = ChannelStatus::Updating;
     screen.SetChannelIcon(*updating);
     screen.List().SelectRow(2);
-    Save(Render(reader.Window(), false), "category" + suffix);
+    test::SaveScreenshot(test::RenderWindow(reader.Window(), false), "category" + suffix);
     screen.ShowStrip(true);
     screen.Strip().SetRange(0, 4, 1);
     screen.Strip().SetPosition(1);
     screen.Strip().SetCaptionFromString(40270);
-    Save(Render(reader.Window(), false), "category-refreshing" + suffix);
-    Save(Render(reader.Window(), true), "category-menu" + suffix);
+    test::SaveScreenshot(test::RenderWindow(reader.Window(), false), "category-refreshing" + suffix);
+    test::SaveScreenshot(test::RenderWindow(reader.Window(), true), "category-menu" + suffix);
   }
 
   void renderTheWelcomeButton() {
     test::Reader reader;
     reader.Open(QSize(240, 320), kPocketPcWithoutSoftKeys);
     QVERIFY(QTest::qWaitForWindowExposed(&reader.Window()));
-    Save(Render(reader.Window(), false), "welcome-pocketpc-240x320");
+    test::SaveScreenshot(test::RenderWindow(reader.Window(), false), "welcome-pocketpc-240x320");
   }
 };
 

@@ -19,6 +19,7 @@
 #include "ProgressBar.h"
 #include "SoftKeyBar.h"
 #include "TempDir.h"
+#include "Screenshots.h"
 #include "UiTestMain.h"
 
 namespace tw {
@@ -28,27 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kDownloadingStories = 40273;
-
-QImage Render(MainWindow& window, bool withMenu) {
-  QImage image = window.grab().toImage();
-  if (!withMenu || !window.SoftKeys()) return image;
-  QMenu& popup = *window.SoftKeys()->RightPopup();
-  emit popup.aboutToShow();
-  popup.ensurePolished();
-  popup.adjustSize();
-  const QImage menu = popup.grab().toImage();
-  QPainter painter(&image);
-  painter.drawImage(QPoint(std::max(0, image.width() - menu.width()),
-                           std::max(0, window.ClientRect().height() - menu.height())),
-                    menu);
-  return image;
-}
-
-void Save(const QImage& image, const QString& name) {
-  QDir folder(QStringLiteral(TW_SCREENSHOT_DIR));
-  folder.mkpath(QStringLiteral("."));
-  QVERIFY(image.save(folder.filePath(name + ".png")));
-}
 
 // A wide logo as feeds give them: the name in white on the paper's blue.
 void WriteLogo(const fs::path& file) {
@@ -117,26 +97,26 @@ private slots:
     OpenRow(headlines.List(), 0);
     window.RunCommand(kCommandBack);
     headlines.List().SelectRow(2);
-    Save(Render(window, false), "reading-headlines" + suffix);
-    Save(Render(window, true), "reading-headlines-menu" + suffix);
+    test::SaveScreenshot(test::RenderWindow(window, false), "reading-headlines" + suffix);
+    test::SaveScreenshot(test::RenderWindow(window, true), "reading-headlines-menu" + suffix);
 
     OpenRow(headlines.List(), 2);
     QCOMPARE(window.CurrentScreen(), ScreenId::Item);
-    Save(Render(window, false), "reading-item" + suffix);
-    Save(Render(window, true), "reading-item-menu" + suffix);
+    test::SaveScreenshot(test::RenderWindow(window, false), "reading-item" + suffix);
+    test::SaveScreenshot(test::RenderWindow(window, true), "reading-item-menu" + suffix);
     ItemScreen& item = reader.objects->Item();
     item.ShowStrip(true);
     item.Strip().SetRange(0, 5, 1);
     item.Strip().SetPosition(3);
     item.Strip().SetCaptionFromString(kDownloadingStories);
-    Save(Render(window, false), "reading-item-strip" + suffix);
+    test::SaveScreenshot(test::RenderWindow(window, false), "reading-item-strip" + suffix);
     item.ShowStrip(false);
 
     window.RunCommand(kCommandPreviousNews);
     window.RunCommand(kCommandReadStoryOffline);
     QCOMPARE(window.CurrentScreen(), ScreenId::Story);
-    Save(Render(window, false), "reading-story" + suffix);
-    Save(Render(window, true), "reading-story-menu" + suffix);
+    test::SaveScreenshot(test::RenderWindow(window, false), "reading-story" + suffix);
+    test::SaveScreenshot(test::RenderWindow(window, true), "reading-story-menu" + suffix);
 
     const ChannelPtr weather = ChannelTitled(reader.Store(), u"Coastal Weather");
     weather->hasErrors = true;
@@ -147,7 +127,7 @@ private slots:
     reader.TapRow(0);
     QCOMPARE(window.CurrentScreen(), ScreenId::Headlines);
     QVERIFY(headlines.ShowsMessageRow());
-    Save(Render(window, false), "reading-headlines-error" + suffix);
+    test::SaveScreenshot(test::RenderWindow(window, false), "reading-headlines-error" + suffix);
   }
 };
 

@@ -16,6 +16,7 @@
 #include "ShellFakes.h"
 #include "SoftKeyBar.h"
 #include "TempDir.h"
+#include "Screenshots.h"
 #include "UiTestMain.h"
 
 namespace tw {
@@ -27,26 +28,6 @@ namespace fs = std::filesystem;
 const QColor kBarColour(31, 59, 87);
 
 // The window, and when asked its Menu popup opened above the right soft key.
-QImage Render(MainWindow& window, bool withMenu) {
-  QImage image = window.grab().toImage();
-  if (!withMenu) return image;
-  QMenu& popup = *window.SoftKeys()->RightPopup();
-  popup.ensurePolished();
-  popup.adjustSize();
-  const QImage menu = popup.grab().toImage();
-  QPainter painter(&image);
-  painter.drawImage(QPoint(std::max(0, image.width() - menu.width()),
-                           window.ClientRect().height() - menu.height()),
-                    menu);
-  return image;
-}
-
-void Save(const QImage& image, const QString& name) {
-  QDir folder(QStringLiteral(TW_SCREENSHOT_DIR));
-  folder.mkpath(QStringLiteral("."));
-  QVERIFY(image.save(folder.filePath(name + ".png")));
-}
-
 }  // namespace
 
 class ShellScreenshotTest : public QObject {
@@ -77,16 +58,16 @@ private slots:
       window.show();
       QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-      const QImage shown = Render(window, false);
+      const QImage shown = test::RenderWindow(window, false);
       QCOMPARE(shown.size(), size);
       QCOMPARE(shown.pixelColor(0, size.height() - 1), kBarColour);
       QVERIFY(shown.pixelColor(0, window.ClientRect().height() - 1) != kBarColour);
       const QString screen = withChannels ? QStringLiteral("category") : QStringLiteral("welcome");
-      Save(shown, "main-" + screen + suffix);
-      Save(Render(window, true), "main-" + screen + "-menu" + suffix);
+      test::SaveScreenshot(shown, "main-" + screen + suffix);
+      test::SaveScreenshot(test::RenderWindow(window, true), "main-" + screen + "-menu" + suffix);
       if (withChannels) {
         window.ShowScreen(ScreenId::Item);
-        Save(Render(window, true), "main-item-menu" + suffix);
+        test::SaveScreenshot(test::RenderWindow(window, true), "main-item-menu" + suffix);
       }
     }
   }
