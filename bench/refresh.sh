@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# Times `tidewire-cli refresh` of generated feeds (200 feeds of 50 items) served from 127.0.0.1 with
+# 0 ms and 50 ms added per request, against newsboat 2.21 `-x reload` with reload-threads 1 and 8
+# on the same feeds, each run on a fresh data folder or cache, alternating, and prints the medians
+# of wall time, CPU time (user + sys) and peak memory with the ratios to newsboat.
+#
+#   bench/refresh.sh              RUNS=3 DELAYS="0 50" FEEDS=200 ITEMS=50
+#   MODES="defaults feeds-only"   Tidewire as a new subscription has it (embedded images fetched)
+#                                 and with embedded images off, which fetches what newsboat fetches
+#   GEN_FEEDS=..., SERVE=...      the tools, by default ../shared/bench/gen_feeds.py and serve.py
+#   BUILD_DIR=...                 the Release build, by default build-bench
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+generator=${GEN_FEEDS:-$root/../shared/bench/gen_feeds.py}
+server=${SERVE:-$root/../shared/bench/serve.py}
+runs=${RUNS:-3}
+delays=${DELAYS:-0 50}
+feeds=${FEEDS:-200}
+items=${ITEMS:-50}
+modes=${MODES:-defaults feeds-only}
+build=${BUILD_DIR:-$root/build-bench}
+# The server ends by itself after this many seconds should the script not stop it.
+server_life=${SERVER_LIFE:-7200}
+
+for tool in "$generator" "$server"; do
+  [ -f "$tool" ] || { echo "not found: $tool (set GEN_FEEDS and SERVE)" >&2; exit 1; }
+done
+command -v python3 >/dev/null || { echo "python3 is needed for the feeds and the server" >&2; exit 1; }
+
+"$root/scripts/install-deps"
+# newsboat and GNU time are what Tidewire is measured with, not something it needs.
+missing=()
+command -v newsboat >/dev/null || missing+=(newsboat)
+[ -x /usr/bin/time ] || missing+=(time)
+if [ ${#missing[@]} -gt 0 ]; then
+  as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends \
+    "${missing[@]}" >/dev/null
+fi
+newsboat --version | head -n 1 | grep -q ' 2\.21' ||
+  echo "note: $(newsboat --version | head -n 1), not 2.21: the ratios are not comparable" >&2
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTW_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target tidewire-cli >/dev/null
+cli="$build/src/cli/tidewire-cli"
+
+work=$(mktemp -d)
+server_pid=""
+stop_server() {
+  if [ -n "$server_pid" ]; then
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+    server_pid=""
+  fi
+}
+trap 'stop_server; rm -rf "$work"' EXIT
+# Neither program may read or write the user's own settings and caches.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+export XDG_CACHE_HOME="$work/home/.cache" XDG_DOCUMENTS_DIR="$work/home/Documents"
+mkdir -p "$HOME"
+results="$work/results.txt"
+
+# serve DIR DELAY: starts the server on a port the system picks and sets `port`.
+serve() {
+  python3 "$server" "$1" --port 0 --delay-ms "$2" --duration "$server_life" \
+    >"$work/serve.out" 2>>"$work/serve.err" &
+  server_pid=$!
+  port=""
+  for _ in $(seq 100); do
+    port=$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/serve.out")
+    [ -n "$port" ] && return
+    sleep 0.1
+  done
+  echo "the server did not start" >&2
+  exit 1
+}
+
+served() {
+  python3 -c 'import json, sys, urllib.request
+print(json.load(urllib.request.urlopen(sys.argv[1]))["requests"])' "http://127.0.0.1:$port/__stats"
+}
+
+# measure LABEL COMMAND...: one result line with the wall time, CPU time, peak resident memory
+# and the number of requests the server answered.
+measure() {
+  local label=$1 before start end status=0 user sys peak
+  shift
+  before=$(served)
+  start=$(date +%s.%N)
+  /usr/bin/time -f '%U %S %M' -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || status=$?
+  end=$(date +%s.%N)
+  if [ "$status" -ne 0 ]; then
+    echo "$label exited with $status:" >&2
+    tail -n 3 "$work/stderr" >&2
+  fi
+  # GNU time puts a line about a failed exit before its own; its wall time has only 10 ms steps.
+  read -r user sys peak < <(tail -n 1 "$work/time")
+  echo "$label $(awk -v a="$start" -v b="$end" -v u="$user" -v s="$sys" \
+    'BEGIN { printf "wall=%.3f cpu=%.2f", b - a, u + s }') peak_kb=$peak" \
+    "requests=$(($(served) - before))" | tee -a "$results"
+}
+
+run_tidewire() {
+  local mode=$1 feeds_dir=$2 data="$work/tidewire-$1"
+  rm -rf "$data"
+  "$cli" --data-dir "$data" import "$feeds_dir/feeds.opml" >/dev/null
+  if [ "$mode" = feeds-only ]; then
+    sed -i 's/tw_dwnldEmbedImages="yes"/tw_dwnldEmbedImages="no"/g' "$data/TWChannels.opml"
+  fi
+  measure "delay=$delay tool=tidewire-$mode" "$cli" --data-dir "$data" refresh
+}
+
+run_newsboat() {
+  local threads=$1 feeds_dir=$2 state="$work/newsboat-$1"
+  rm -rf "$state"
+  mkdir -p "$state"
+  printf 'reload-threads %d\n' "$threads" >"$state/config"
+  measure "delay=$delay tool=newsboat-$threads" newsboat -u "$feeds_dir/urls.txt" \
+    -c "$state/cache.db" -C "$state/config" -x reload
+}
+
+for delay in $delays; do
+  feeds_dir="$work/feeds-$delay"
+  mkdir -p "$feeds_dir"
+  serve "$feeds_dir" "$delay"
+  # The feeds name the server's port, so they are made once it is known.
+  python3 "$generator" "$feeds_dir" --feeds "$feeds" --items "$items" --port "$port" >/dev/null
+  for ((run = 1; run <= runs; run++)); do
+    for mode in $modes; do run_tidewire "$mode" "$feeds_dir"; done
+    for threads in 1 8; do run_newsboat "$threads" "$feeds_dir"; done
+  done
+  stop_server
+done
+
+# median DELAY TOOL FIELD: the median of one field over the runs of one tool at one delay.
+median() {
+  sed -n "s/^delay=$1 tool=$2 .*$3=\([0-9.]*\).*/\1/p" "$results" | sort -g |
+    awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+echo
+echo "medians of $runs runs, $feeds feeds x $items items from 127.0.0.1"
+for delay in $delays; do
+  echo "delay $delay ms:"
+  printf '  %-20s %8s %8s %8s %9s\n' tool "wall s" "cpu s" "peak MB" requests
+  for tool in $(for mode in $modes; do echo "tidewire-$mode"; done) newsboat-1 newsboat-8; do
+    printf '  %-20s %8.2f %8.2f %8.1f %9d\n' "$tool" "$(median "$delay" "$tool" wall)" \
+      "$(median "$delay" "$tool" cpu)" "$(awk -v k="$(median "$delay" "$tool" peak_kb)" \
+      'BEGIN { print k / 1024 }')" "$(median "$delay" "$tool" requests)"
+  done
+  for mode in $modes; do
+    for threads in 1 8; do
+      awk -v tw="tidewire-$mode" -v nb="newsboat-$threads" \
+        -v tw_wall="$(median "$delay" "tidewire-$mode" wall)" \
+        -v nb_wall="$(median "$delay" "newsboat-$threads" wall)" \
+        -v tw_cpu="$(median "$delay" "tidewire-$mode" cpu)" \
+        -v nb_cpu="$(median "$delay" "newsboat-$threads" cpu)" \
+        -v tw_kb="$(median "$delay" "tidewire-$mode" peak_kb)" \
+        -v nb_kb="$(median "$delay" "newsboat-$threads" peak_kb)" 'BEGIN {
+        printf "  %s against %s: %.2fx faster, CPU %.2f of it, peak memory %.2f of it\n",
+          tw, nb, nb_wall / tw_wall, tw_cpu / nb_cpu, tw_kb / nb_kb
+      }'
+    done
+  done
+done
+echo "targets: at 0 ms 4x faster than newsboat-1, at 50 ms 2.5x faster than newsboat-8,"
+echo "CPU at most 0.20 of newsboat's, peak memory below newsboat's"
