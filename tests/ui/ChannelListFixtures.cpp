@@ -27,14 +27,14 @@ QAction* FindAction(QMenu& menu, int command) {
 
 }  // namespace
 
-std::string ChannelOutline(const OutlineSpec& spec) {
-  std::string outline = "<outline ID=\"" + std::to_string(spec.id) + "\" text=\"" + spec.title +
-                        "\" xmlUrl=\"" + spec.url + "\"";
-  if (spec.items > 0) {
-    outline += " itemCount=\"" + std::to_string(spec.items) + "\" newItemCount=\"" +
-               std::to_string(spec.newItems) + "\"";
+std::string ChannelOutline(const OutlineSpec& wanted) {
+  std::string outline = "<outline ID=\"" + std::to_string(wanted.id) + "\" text=\"" + wanted.title +
+                        "\" xmlUrl=\"" + wanted.url + "\"";
+  if (wanted.items > 0) {
+    outline += " itemCount=\"" + std::to_string(wanted.items) + "\" newItemCount=\"" +
+               std::to_string(wanted.newItems) + "\"";
   }
-  if (spec.failed) outline += " tw_hasErrors=\"yes\" tw_errorText=\"Failed to parse the channel\"";
+  if (wanted.failed) outline += " tw_hasErrors=\"yes\" tw_errorText=\"Failed to parse the channel\"";
   return outline + "/>\n";
 }
 

@@ -38,7 +38,7 @@ struct OutlineSpec {
 };
 
 // A channel outline of the channels file.
-std::string ChannelOutline(const OutlineSpec& spec);
+std::string ChannelOutline(const OutlineSpec& wanted);
 // A category outline holding the channel outlines.
 std::string CategoryOutline(const std::string& name, const std::string& channels);
 std::string ChannelsOpml(const std::string& categories, int categoryFilter = -1,

@@ -7,14 +7,14 @@
 
 namespace tw::test {
 
-std::unique_ptr<FeedItem> MakeItem(const ItemSpec& spec) {
+std::unique_ptr<FeedItem> MakeItem(const ItemSpec& wanted) {
   auto item = std::make_unique<FeedItem>();
-  if (spec.title) item->title = spec.title;
-  if (spec.date) item->SetPubDate(std::u16string(spec.date));
-  item->read = spec.read;
-  if (spec.enclosure) item->enclosureUrl = spec.enclosure;
-  item->mediaKind = spec.mediaKind;
-  if (spec.description) item->description = spec.description;
+  if (wanted.title) item->title = wanted.title;
+  if (wanted.date) item->SetPubDate(std::u16string(wanted.date));
+  item->read = wanted.read;
+  if (wanted.enclosure) item->enclosureUrl = wanted.enclosure;
+  item->mediaKind = wanted.mediaKind;
+  if (wanted.description) item->description = wanted.description;
   return item;
 }
 
@@ -25,8 +25,8 @@ ChannelPtr MakeChannel(int id, const char16_t* title, std::initializer_list<Item
   channel->xmlUrl = u"https://example.org/" + QString::number(id).toStdU16String() + u".xml";
   int place = 0;
   int unread = 0;
-  for (const ItemSpec& spec : items) {
-    auto item = MakeItem(spec);
+  for (const ItemSpec& wanted : items) {
+    auto item = MakeItem(wanted);
     item->link = QStringLiteral("https://example.org/%1/%2").arg(id).arg(place++).toStdU16String();
     unread += item->read ? 0 : 1;
     channel->AppendItem(std::move(item));

@@ -30,7 +30,7 @@ struct ItemSpec {
   const char16_t* description = u"<p>Text.</p>";
 };
 
-std::unique_ptr<FeedItem> MakeItem(const ItemSpec& spec);
+std::unique_ptr<FeedItem> MakeItem(const ItemSpec& wanted);
 // A channel of that ID and title holding the items in this order; each item's link is
 // "https://example.org/<ID>/<place>".
 ChannelPtr MakeChannel(int id, const char16_t* title, std::initializer_list<ItemSpec> items);
