@@ -8,7 +8,7 @@
 #   MODES="defaults feeds-only"   Tidewire as a new subscription has it (embedded images fetched)
 #                                 and with embedded images off, which fetches what newsboat fetches
 #   GEN_FEEDS=..., SERVE=...      the tools, by default ../shared/bench/gen_feeds.py and serve.py
-#   BUILD_DIR=...                 the Release build, by default build-bench
+#   BUILD=...                     the Release build folder, by default build-bench
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 generator=${GEN_FEEDS:-$root/../shared/bench/gen_feeds.py}
@@ -18,7 +18,7 @@ delays=${DELAYS:-0 50}
 feeds=${FEEDS:-200}
 items=${ITEMS:-50}
 modes=${MODES:-defaults feeds-only}
-build=${BUILD_DIR:-$root/build-bench}
+build=${BUILD:-$root/build-bench}
 # The server ends by itself after this many seconds should the script not stop it.
 server_life=${SERVER_LIFE:-7200}
 
@@ -158,11 +158,11 @@ for delay in $delays; do
         -v nb_cpu="$(median "$delay" "newsboat-$threads" cpu)" \
         -v tw_kb="$(median "$delay" "tidewire-$mode" peak_kb)" \
         -v nb_kb="$(median "$delay" "newsboat-$threads" peak_kb)" 'BEGIN {
-        printf "  %s against %s: %.2fx faster, CPU %.2f of it, peak memory %.2f of it\n",
+        printf "  %s against %s: %.3gx its speed, CPU %.2f of it, peak memory %.2f of it\n",
           tw, nb, nb_wall / tw_wall, tw_cpu / nb_cpu, tw_kb / nb_kb
       }'
     done
   done
 done
-echo "targets: at 0 ms 4x faster than newsboat-1, at 50 ms 2.5x faster than newsboat-8,"
+echo "targets: at 0 ms 4x the speed of newsboat-1, at 50 ms 2.5x the speed of newsboat-8,"
 echo "CPU at most 0.20 of newsboat's, peak memory below newsboat's"
