@@ -29,7 +29,12 @@ InterruptSignals::InterruptSignals(std::atomic<bool>& stopRefresh) : stopRefresh
   // The transfers poll the flag; nothing needs its system call cut short.
   action.sa_flags = SA_RESTART;
   for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    ::sigaction(kSignals[i], &action, &previous_[i]);
+    // A signal that whoever started us ignores stays ignored: a script's background job must
+    // not stop at the Ctrl+C meant for the terminal's foreground.
+    if (::sigaction(kSignals[i], nullptr, &previous_[i]) == 0 &&
+        previous_[i].sa_handler != SIG_IGN) {
+      ::sigaction(kSignals[i], &action, nullptr);
+    }
   }
 }
 

@@ -2,7 +2,8 @@
 
 // Ctrl+C (SIGINT) and SIGTERM stop a refresh as the reader's Stop Refresh command does: they set
 // the store's StopRefresh, the transfers in flight end, and no further channel is begun. The
-// handler only stores into atomics, which is all a signal handler may safely do.
+// handler only stores into atomics, which is all a signal handler may safely do. A signal that
+// the starting process left ignored stays ignored.
 //
 // One instance at a time; its destructor puts the previous handlers back.
 

@@ -31,6 +31,28 @@ private:
   posix_spawn_file_actions_t actions_;
 };
 
+// A test run from a script's background job inherits Ctrl+C ignored, and so would the program.
+class SpawnAttributes {
+public:
+  SpawnAttributes() {
+    posix_spawnattr_init(&attributes_);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes_, &defaults);
+    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF);
+  }
+  ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+  const posix_spawnattr_t* Get() const { return &attributes_; }
+
+private:
+  posix_spawnattr_t attributes_;
+};
+
 }  // namespace
 
 CliProcess::CliProcess(const std::vector<std::string>& arguments, int errorTerminal)
@@ -52,7 +74,10 @@ CliProcess::CliProcess(const std::vector<std::string>& arguments, int errorTermi
   std::vector<std::string> copies = arguments;
   for (std::string& argument : copies) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  if (posix_spawn(&pid_, program.c_str(), actions.Get(), nullptr, argv.data(), environ) != 0) {
+  const SpawnAttributes attributes;
+  const int spawned =
+      posix_spawn(&pid_, program.c_str(), actions.Get(), attributes.Get(), argv.data(), environ);
+  if (spawned != 0) {
     throw std::runtime_error("cannot start " + program);
   }
 }
