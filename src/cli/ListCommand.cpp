@@ -8,6 +8,7 @@
 #include "Category.h"
 #include "Channel.h"
 #include "ConsoleOutput.h"
+#include "PrintedAddress.h"
 #include "StoreSession.h"
 #include "Text.h"
 
@@ -20,7 +21,7 @@ constexpr const char* kFooter =
     "Prints one line of UTF-8 per channel, in the order of the store, with these fields separated\n"
     "by tabs:\n"
     "  ID, category name, title, newItemCount, itemCount, status (0 idle, 1 updating, 2 failed),\n"
-    "  xmlUrl, errorText\n"
+    "  xmlUrl (without the password of a user:password@ part), errorText\n"
     "An absent text is an empty field; tabs and line ends inside a value are printed as blanks.\n"
     "An empty store prints nothing. Nothing is changed.\n"
     "--data-dir DIR, before or after the subcommand, names the data folder to read.\n"
@@ -41,12 +42,17 @@ std::string Field(const OptionalText& text) {
 
 std::string Field(std::int32_t number) { return std::to_string(number); }
 
+OptionalText PrintedUrl(const Channel& channel) {
+  if (!channel.xmlUrl) return std::nullopt;
+  return AddressWithoutPassword(*channel.xmlUrl);
+}
+
 std::string ChannelLine(const Category& category, const Channel& channel) {
   const std::string fields[] = {
       Field(channel.ID),          Field(category.Name()),
       Field(channel.title),       Field(channel.NewItemCount()),
       Field(channel.ItemCount()), Field(static_cast<std::int32_t>(channel.status)),
-      Field(channel.xmlUrl),      Field(channel.errorText),
+      Field(PrintedUrl(channel)), Field(channel.errorText),
   };
   std::string line;
   for (const std::string& field : fields) line += field + '\t';

@@ -26,6 +26,7 @@ TEST(ListTest, PrintsOneLineOfTabSeparatedFieldsPerChannelWithSeparatorsBlanked)
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, ReadFileBytes(DataFile(kSanitiseListing)));
   EXPECT_EQ(run.out.find("plain-secret"), std::string::npos);
+  EXPECT_EQ(run.out.find("url-secret"), std::string::npos);
   // Listing changes nothing.
   EXPECT_EQ(data.ChannelsBytes(), before);
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+// Feed addresses may carry a password of their own ("https://user:password@host/feed"), which must
+// not reach a terminal, a log or a pipe that the user did not mean to share it with.
+
+#include <string>
+#include <string_view>
+
+namespace tw {
+
+// The address with the password of its user part removed (the user name stays, so the listing still
+// tells which account the channel uses); any other address as it stands.
+std::u16string AddressWithoutPassword(std::u16string_view address);
+
+}  // namespace tw
