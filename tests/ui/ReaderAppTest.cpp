@@ -16,6 +16,7 @@
 #include "AppObjects.h"
 #include "ChannelStore.h"
 #include "CommandIds.h"
+#include "FolderLock.h"
 #include "MainWindow.h"
 #include "Options.h"
 #include "ReaderApp.h"
@@ -167,6 +168,23 @@ private slots:
     QTRY_VERIFY(!first.Window().IsHidden());
     QVERIFY(first.Window().SoftKeys());
     QVERIFY(second.exits.empty());
+  }
+
+  void aDataFolderThatTheCommandLineProgramHoldsEndsTheStartWithAMessage() {
+    Reader reader;
+    reader.CopyChannelsFile();
+    const std::string before = test::ReadFileBytes(reader.ChannelsPath());
+    const FolderLock held(reader.ChannelsPath().parent_path());
+    QVERIFY(held.Held());
+
+    QVERIFY(!reader.app.Start());
+    QCOMPARE(reader.app.StartExitCode(), 2);
+    QCOMPARE(reader.app.Window(), nullptr);
+    QCOMPARE(reader.messages->shown.size(), std::size_t(1));
+    QVERIFY(reader.messages->shown[0].text.contains(QStringLiteral("is in use by another")));
+    QCOMPARE(reader.messages->shown[0].icon, MessageIcon::Error);
+    reader.app.Finish();
+    QCOMPARE(test::ReadFileBytes(reader.ChannelsPath()), before);
   }
 
   void theSocketAsksTheRunningCopyAndIsFreedWhenItEnds() {
