@@ -15,8 +15,12 @@ namespace tw {
 struct DownloadSettings {
   std::string userAgent = "Tidewire/2.0";
   std::chrono::milliseconds connectTimeout = std::chrono::seconds(30);
-  // How long the server may send nothing at all; a slow but steady body is never cut.
+  // How long the server may send nothing at all.
   std::chrono::milliseconds receiveTimeout = std::chrono::seconds(30);
+  // Once the answer has begun, each receive time-out must bring at least this many bytes, or the
+  // transfer times out too: a server that sends a byte now and then would otherwise hold it for
+  // ever. Far below the slowest link a feed or a podcast comes over.
+  std::int64_t leastBytesPerTimeout = 1024;
 };
 
 // A channel's user name and password, answered to the server's basic authentication. They are

@@ -93,6 +93,8 @@ int TransferSink::OnConnected(void* sink, char*, char*, int, int) {
 // not the file is never waited for and an empty file is still created.
 bool TransferSink::Header(std::string_view line) {
   lastByte_ = Clock::now();
+  if (!countedSince_) countedSince_ = lastByte_;
+  countedBytes_ += static_cast<std::int64_t>(line.size());
   // Trailers after a chunked body end with an empty line too.
   if (begun_ || (line != "\r\n" && line != "\n")) return true;
   const int status = QueryHeaderNumber(request_, HeaderKind::StatusCode);
@@ -122,6 +124,7 @@ bool TransferSink::Begin(int status) {
 
 std::size_t TransferSink::Write(const char* data, std::size_t size) {
   lastByte_ = Clock::now();
+  countedBytes_ += static_cast<std::int64_t>(size);
   for (std::size_t offset = 0; offset < size; offset += kBlockSize) {
     if (!WriteBlock(data + offset, std::min(kBlockSize, size - offset))) return 0;
   }
@@ -140,10 +143,22 @@ bool TransferSink::WriteBlock(const char* data, std::size_t size) {
 
 bool TransferSink::Tick() {
   if (options_.StopRequested()) return Fail(Abort::Stopped);
-  if (Clock::now() - lastByte_ > options_.settings.receiveTimeout) {
+  const Clock::time_point now = Clock::now();
+  if (now - lastByte_ > options_.settings.receiveTimeout || Crawling(now)) {
     return Fail(Abort::TimedOut);
   }
   return true;
+}
+
+// Counted in whole receive time-outs from the answer's first line on, so that the server's wait
+// before it answers is judged as silence alone.
+bool TransferSink::Crawling(Clock::time_point now) {
+  const DownloadSettings& settings = options_.settings;
+  if (!countedSince_ || now - *countedSince_ < settings.receiveTimeout) return false;
+  const bool crawling = countedBytes_ < settings.leastBytesPerTimeout;
+  countedSince_ = now;
+  countedBytes_ = 0;
+  return crawling;
 }
 
 // "Content-Range: bytes 1000-4999/5000" must start where the kept part ends.

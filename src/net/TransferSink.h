@@ -2,11 +2,12 @@
 
 // Receives one request's answer from libcurl: accepts or refuses it once its headers are in,
 // streams the body into the part file, reports progress, and looks at the stop check and the
-// receive time-out between blocks and while the server keeps silent.
+// receive time-out between blocks, while the server keeps silent and while it crawls.
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "CurlHandle.h"
@@ -57,6 +58,7 @@ private:
   std::size_t Write(const char* data, std::size_t size);
   bool WriteBlock(const char* data, std::size_t size);
   bool Tick();
+  bool Crawling(Clock::time_point now);
   bool Begin(int status);
   bool ResumesWhereAsked() const;
   bool ArrivedWhole() const;
@@ -73,6 +75,9 @@ private:
   std::int64_t total_ = 0;
   std::int64_t done_ = 0;
   Clock::time_point lastByte_ = Clock::now();
+  // Since when the bytes of the answer are counted, from its first line on.
+  std::optional<Clock::time_point> countedSince_;
+  std::int64_t countedBytes_ = 0;
 };
 
 }  // namespace tw
