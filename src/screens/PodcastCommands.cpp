@@ -32,20 +32,14 @@ namespace fs = std::filesystem;
 
 constexpr int kStringDownloadPodcast = 40280;
 constexpr int kStringStopDownload = 40281;
-constexpr int kStringFileInUse = 40277;
 constexpr int kStringNotDeleted = 40278;
 constexpr int kStringDeletePodcast = 40279;
-// The string table's text names a media player of another platform.
+// Said in place of string 40277, whose text names a media player of another platform.
 constexpr char16_t kFileInUseText[] =
     u"Couldn't delete the file because it's used by another application. Please close that "
     u"application and try again.";
 constexpr char16_t kNotCopiedText[] = u"Couldn't copy the file.";
 constexpr std::size_t kMaxProposedName = 259;
-
-struct PodcastItem {
-  ChannelPtr channel;
-  FeedItem* item = nullptr;
-};
 
 // What the podcast file is called and whether it is there, read under the channel's guard;
 // none for an item that has gone or has no enclosure.
@@ -56,7 +50,7 @@ struct PodcastFile {
 };
 
 std::optional<PodcastFile> FileOf(const PodcastItem& podcast, StorageLayout& layout) {
-  if (!podcast.channel || !podcast.item) return std::nullopt;
+  if (!podcast.Present()) return std::nullopt;
   const Channel& channel = *podcast.channel;
   const auto lock = channel.LockItems();
   const int index = channel.IndexOfItem(podcast.item);
@@ -66,12 +60,6 @@ std::optional<PodcastFile> FileOf(const PodcastItem& podcast, StorageLayout& lay
       PodcastFileName(channel.ID, index, item.enclosureUrl.value_or(u""), item.mediaKind));
   if (!path) return std::nullopt;
   return PodcastFile{*path, PodcastExists(channel, item, layout), item.title.value_or(u"")};
-}
-
-// Permissions and locks are what the user can do something about: close whatever holds it.
-bool HeldElsewhere(const std::error_code& error) {
-  const int code = error.value();
-  return code == EACCES || code == EPERM || code == EBUSY || code == ETXTBSY;
 }
 
 class PodcastCommands : public std::enable_shared_from_this<PodcastCommands> {
@@ -96,21 +84,7 @@ private:
   UrlOpener& files_;
 };
 
-PodcastItem PodcastCommands::Current() const {
-  AppObjects& objects = Objects();
-  switch (context_.window.CurrentScreen()) {
-    case ScreenId::Headlines: {
-      const OwnerDrawnList& list = objects.Headlines().List();
-      const int row = list.SelectedRow();
-      if (row < 0) return {};
-      return {objects.Headlines().CurrentChannel(), static_cast<FeedItem*>(list.ObjectAt(row))};
-    }
-    case ScreenId::Item:
-      return {objects.Item().CurrentChannel(), objects.Item().CurrentItem()};
-    default:
-      return {};
-  }
-}
+PodcastItem PodcastCommands::Current() const { return CurrentPodcastItem(context_.window); }
 
 std::optional<PodcastFile> PodcastCommands::PresentFile() const {
   auto file = FileOf(Current(), Objects().Layout());
@@ -128,7 +102,8 @@ void PodcastCommands::Download() {
   // The end of a download may be handled after the window has gone, and these commands with it.
   Objects().Podcasts().Start(podcast.channel, podcast.item,
                              [self = weak_from_this(), podcast](const ChannelPtr&) {
-                               if (const auto commands = self.lock()) commands->ShowFileChanged(podcast);
+                               if (const auto commands = self.lock())
+                                 commands->ShowFileChanged(podcast);
                              });
 }
 
@@ -142,8 +117,8 @@ void PodcastCommands::Play() {
 void PodcastCommands::Copy() {
   const auto file = PresentFile();
   if (!file) return;
-  const std::u16string extension = u"." + file->path.extension().u16string().substr(
-                                              file->path.has_extension() ? 1 : 0);
+  const std::u16string extension =
+      u"." + file->path.extension().u16string().substr(file->path.has_extension() ? 1 : 0);
   std::u16string title = file->title;
   MakeSafeFileName(title);
   if (title.size() + extension.size() > kMaxProposedName) {
@@ -168,25 +143,26 @@ void PodcastCommands::Delete() {
   const auto file = FileOf(podcast, Objects().Layout());
   if (!file || !file->exists) return;
   std::error_code error;
-  if (fs::remove(file->path, error) && !error) {
-    ShowFileChanged(podcast);
-  } else if (HeldElsewhere(error)) {
-    context_.messages.Show(&context_.window, QString::fromStdU16String(kFileInUseText),
-                           MessageIcon::Warning);
-  } else {
-    context_.messages.ShowString(&context_.window, kStringNotDeleted, MessageIcon::Warning);
+  // A file that went meanwhile is as good as deleted.
+  fs::remove(file->path, error);
+  if (error) {
+    context_.messages.Show(&context_.window, DeleteFailureText(error), MessageIcon::Warning);
+    return;
   }
+  ShowFileChanged(podcast);
 }
 
 void PodcastCommands::ShowFileChanged(const PodcastItem& podcast) {
   AppObjects& objects = Objects();
   if (!podcast.channel) return;
+  // The file changed, not the read state: under New Headlines Only an unread headline keeps its
+  // row.
   if (objects.Headlines().CurrentChannel() == podcast.channel) {
-    objects.Headlines().UpdateItem(podcast.item, objects.Store().NewHeadlinesOnly);
+    objects.Headlines().UpdateItem(podcast.item, false);
   }
   ItemScreen& item = objects.Item();
-  if (context_.window.CurrentScreen() != ScreenId::Item || item.CurrentChannel() != podcast.channel ||
-      item.CurrentItem() != podcast.item) {
+  if (context_.window.CurrentScreen() != ScreenId::Item ||
+      item.CurrentChannel() != podcast.channel || item.CurrentItem() != podcast.item) {
     return;
   }
   bool held = false;
@@ -208,14 +184,44 @@ MenuStates PodcastCommands::States() const {
 
 }  // namespace
 
+PodcastItem CurrentPodcastItem(const MainWindow& window) {
+  const ScreenId screen = window.CurrentScreen();
+  QWidget* shown = window.ScreenWindow(screen);
+  switch (screen) {
+    case ScreenId::Headlines:
+      if (const auto* headlines = qobject_cast<HeadlinesScreen*>(shown)) {
+        const OwnerDrawnList& list = headlines->List();
+        const int row = list.SelectedRow();
+        if (row >= 0) {
+          return {headlines->CurrentChannel(), static_cast<FeedItem*>(list.ObjectAt(row))};
+        }
+      }
+      return {};
+    case ScreenId::Item:
+      if (const auto* item = qobject_cast<ItemScreen*>(shown)) {
+        return {item->CurrentChannel(), item->CurrentItem()};
+      }
+      return {};
+    default:
+      return {};
+  }
+}
+
+QString DeleteFailureText(const std::error_code& error) {
+  const int code = error.value();
+  const bool held = code == EACCES || code == EPERM || code == EBUSY || code == ETXTBSY;
+  return held ? QString::fromStdU16String(kFileInUseText)
+              : QString::fromStdU16String(ResourceString(kStringNotDeleted));
+}
+
 MenuStates PodcastMenuStates(const PodcastMenuFacts& facts) {
   const bool usable = !facts.refreshRunning && facts.hasPodcast;
   const int label = facts.podcastRunning ? kStringStopDownload : kStringDownloadPodcast;
   const bool fileUsable = usable && facts.fileExists && !facts.podcastRunning;
-  MenuStates states = {
-      {kCommandDownloadPodcast, usable && (facts.podcastRunning || !facts.fileExists),
-       ResourceString(label)},
-  };
+  MenuItemState download =
+      EnabledState(kCommandDownloadPodcast, usable && (facts.podcastRunning || !facts.fileExists));
+  download.text = ResourceString(label);
+  MenuStates states = {download};
   for (const int command : {kCommandPlayPodcast, kCommandCopyPodcast, kCommandDeletePodcast}) {
     states.push_back(EnabledState(command, fileUsable));
   }

@@ -4,7 +4,11 @@
 // runs), Play Podcast, Copy To and Delete Podcast, for the item selected in the headline list or
 // shown on the item screen, and the state of their menu items.
 
+#include <QString>
+#include <system_error>
+
 #include "MenuStateUpdater.h"
+#include "RefreshObserver.h"
 #include "ScreenCommandContext.h"
 
 namespace tw {
@@ -23,6 +27,22 @@ struct PodcastMenuFacts {
   bool fileExists = false;
   bool podcastRunning = false;
 };
+
+// The item the podcast commands act on: the headlines screen's channel and its selected headline,
+// or the item screen's channel and item. The item is only to be compared, or read under the
+// channel's guard once found among its items.
+struct PodcastItem {
+  ChannelPtr channel;
+  FeedItem* item = nullptr;
+
+  bool Present() const { return channel && item; }
+};
+// None (nothing present) on any other screen.
+PodcastItem CurrentPodcastItem(const MainWindow& window);
+
+// What a delete that failed with the error tells the user: the file being held (its permissions
+// or another program's lock) is something the user can act on, anything else is not.
+QString DeleteFailureText(const std::error_code& error);
 
 // Everything greyed during a refresh or without a podcast; otherwise Download (or Stop
 // Download while one runs) enabled until the file is there, and the other three only then.

@@ -44,7 +44,8 @@ AppObjects::AppObjects(std::unique_ptr<Volumes> volumes)
       engine_(std::make_unique<RefreshEngine>(
           RefreshServices{*store_, *layout_, *passwords_, *connection_, *observer_})),
       podcasts_(std::make_unique<PodcastDownload>(
-          RefreshServices{*store_, *layout_, *passwords_, *connection_, *observer_})) {}
+          RefreshServices{*store_, *layout_, *passwords_, *connection_,
+                          observer_->PodcastReports()})) {}
 
 AppObjects::~AppObjects() {
   // The engine's workers use everything else.
@@ -64,6 +65,7 @@ AppObjects::~AppObjects() {
 void AppObjects::StopRefreshes() {
   store_->StopRefresh = true;
   engine_->Wait();
+  podcasts_->Wait();
 }
 
 }  // namespace tw

@@ -45,9 +45,10 @@ public:
   // Refreshes run on its workers; their reports reach the screens through the observer.
   RefreshEngine& Engine() { return *engine_; }
   QtRefreshObserver& RefreshReports() { return *observer_; }
-  // The podcast the user downloads by hand, reported through the same observer.
+  // The podcast the user downloads by hand, reported through the observer's PodcastReports().
   PodcastDownload& Podcasts() { return *podcasts_; }
-  // Stops every refresh and waits for its worker, so that nothing changes the store any more.
+  // Stops every refresh and the podcast download and waits for their workers, so that nothing
+  // changes the store any more.
   void StopRefreshes();
 
 private:

@@ -74,6 +74,9 @@ public:
   // Moves the position on by the step, never beyond the end of the range.
   void Step();
 
+  const QString& Caption() const { return caption_; }
+  const ProgressRange& Range() const { return range_; }
+
 protected:
   void paintEvent(QPaintEvent* event) override;
 

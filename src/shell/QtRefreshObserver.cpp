@@ -8,6 +8,7 @@
 #include "ChannelStore.h"
 #include "HeadlinesScreen.h"
 #include "MainWindow.h"
+#include "PodcastCommands.h"
 #include "ProgressBar.h"
 #include "StripScreen.h"
 
@@ -109,9 +110,7 @@ void QtRefreshObserver::End(const Channel& channel) {
   const QPointer<QWidget> screen = ended->screen;
   progress_.erase(ended);
   StripScreen* strip = StripScreenOf(screen);
-  const bool stillInUse = std::any_of(progress_.begin(), progress_.end(),
-                                      [&screen](const Progress& p) { return p.screen == screen; });
-  if (!strip || stillInUse) return;
+  if (!strip || StripInUse(screen)) return;
   strip->ShowStrip(false);
   strip->Strip().SetCaption(QString());
 }
@@ -121,6 +120,95 @@ QWidget* QtRefreshObserver::ScreenOf(const Channel& channel) const {
   const auto found = std::find_if(progress_.rbegin(), progress_.rend(),
                                   [&channel](const Progress& p) { return p.channel == &channel; });
   return found == progress_.rend() ? nullptr : found->screen.data();
+}
+
+bool QtRefreshObserver::StripInUse(const QWidget* screen) const {
+  if (podcast_.screen == screen) return true;
+  return std::any_of(progress_.begin(), progress_.end(),
+                     [screen](const Progress& p) { return p.screen == screen; });
+}
+
+void QtRefreshObserver::PodcastBegin(std::int64_t steps) {
+  podcast_.running = true;
+  podcast_.steps = steps;
+  podcast_.position = 0;
+  ShowPodcast();
+}
+
+void QtRefreshObserver::PodcastPosition(std::int64_t position) {
+  if (!podcast_.running) return;
+  podcast_.position = position;
+  ShowPodcast();
+}
+
+void QtRefreshObserver::PodcastEnd() {
+  podcast_.running = false;
+  ReleasePodcastStrip();
+}
+
+void QtRefreshObserver::ShowPodcast() {
+  QWidget* screen = PodcastScreen();
+  const bool moved = screen != podcast_.screen;
+  if (moved) ReleasePodcastStrip();
+  StripScreen* strip = StripScreenOf(screen);
+  if (!strip) return;
+  ProgressBar& bar = strip->Strip();
+  if (moved) {
+    podcast_.screen = screen;
+    strip->ShowStrip(true);
+    bar.SetCaption(QString());
+  }
+  bar.SetRange(0, StripValue(podcast_.steps), 1);
+  bar.SetPosition(StripValue(podcast_.position));
+}
+
+QWidget* QtRefreshObserver::PodcastScreen() const {
+  if (!window_ || !CurrentPodcastItem(*window_).Present()) return nullptr;
+  QWidget* screen = window_->ScreenWindow(window_->CurrentScreen());
+  return StripScreenOf(screen) ? screen : nullptr;
+}
+
+void QtRefreshObserver::ReleasePodcastStrip() {
+  const QPointer<QWidget> screen = podcast_.screen;
+  podcast_.screen = nullptr;
+  StripScreen* strip = StripScreenOf(screen);
+  if (!strip || StripInUse(screen)) return;
+  strip->ShowStrip(false);
+}
+
+void QtRefreshObserver::PodcastObserver::ChannelStatusChanged(const ChannelPtr& channel) {
+  owner_.ChannelStatusChanged(channel);
+}
+
+void QtRefreshObserver::PodcastObserver::ChannelUpdated(const ChannelPtr& channel) {
+  owner_.ChannelUpdated(channel);
+}
+
+void QtRefreshObserver::PodcastObserver::BeginProgress(const ChannelPtr&, int, std::int64_t steps) {
+  owner_.OnUiThread([this, steps] { owner_.PodcastBegin(steps); });
+}
+
+void QtRefreshObserver::PodcastObserver::StepProgress(const ChannelPtr&, int) {
+  owner_.OnUiThread([this] { owner_.PodcastPosition(owner_.podcast_.position + 1); });
+}
+
+void QtRefreshObserver::PodcastObserver::SetProgressPos(const ChannelPtr&, std::int64_t position) {
+  owner_.OnUiThread([this, position] { owner_.PodcastPosition(position); });
+}
+
+void QtRefreshObserver::PodcastObserver::EndProgress(const ChannelPtr&) {
+  owner_.OnUiThread([this] { owner_.PodcastEnd(); });
+}
+
+void QtRefreshObserver::PodcastObserver::ItemRowChanged(const ChannelPtr& channel,
+                                                        const FeedItem* item) {
+  owner_.ItemRowChanged(channel, item);
+}
+
+void QtRefreshObserver::PodcastObserver::RefreshDone(const ChannelPtr& channel,
+                                                     RefreshOutcome outcome,
+                                                     RefreshCompletion completion) {
+  owner_.RefreshDone(channel, outcome, std::move(completion));
 }
 
 }  // namespace tw
