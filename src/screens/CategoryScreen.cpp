@@ -33,7 +33,8 @@ CategoryScreen::CategoryScreen(QWidget* parent)
   strip_->hide();
   setFocusProxy(list_);
   connect(list_, &OwnerDrawnList::ListChoose, this, &CategoryScreen::OpenChannelRequested);
-  MeasureCountColumn();
+  // The counts column is measured once the screen knows its device and its width (SetSmartphone,
+  // resizeEvent): measuring needs the fonts, which are still loading while the screens are made.
 }
 
 CategoryScreen::~CategoryScreen() = default;

@@ -57,14 +57,16 @@ HeadlinesScreen::HeadlinesScreen(ChannelStore& store, StorageLayout& layout, QWi
         const FeedItem* item = LiveItem(row);
         return item ? std::optional<bool>(item->read) : std::nullopt;
       }),
-      header_(new HtmlView(kHeadlinesHeaderId, this)),
+      header_(kHeadlinesHeaderId, *this),
       list_(new OwnerDrawnList(kHeadlineListId, painter_, OwnerDrawnList::Order::AsInserted, this)),
       strip_(new ProgressBar(this)) {
-  header_->setFrameShape(QFrame::NoFrame);
-  header_->setFocusPolicy(Qt::NoFocus);
-  header_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  header_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  header_->SetShrink(true);
+  header_.WhenMade([](HtmlView& header) {
+    header.setFrameShape(QFrame::NoFrame);
+    header.setFocusPolicy(Qt::NoFocus);
+    header.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    header.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    header.SetShrink(true);
+  });
   for (const int bitmap : kHeadlineRowBitmaps) {
     list_->AddImage(ResourceBitmap(bitmap).toImage(), kTransparentRed);
   }
@@ -79,8 +81,11 @@ HeadlinesScreen::HeadlinesScreen(ChannelStore& store, StorageLayout& layout, QWi
 HeadlinesScreen::~HeadlinesScreen() = default;
 
 void HeadlinesScreen::ApplyViewOptions(const AppOptions& options) {
-  header_->SetZoom(static_cast<int>(options.TextSize));
-  header_->SetClearType(options.ClearType != 0);
+  header_.WhenMade([zoom = static_cast<int>(options.TextSize),
+                    clearType = options.ClearType != 0](HtmlView& header) {
+    header.SetZoom(zoom);
+    header.SetClearType(clearType);
+  });
 }
 
 void HeadlinesScreen::SetSmartphone(bool smartphone) { builder_.emplace(layout_, smartphone); }
@@ -157,6 +162,7 @@ void HeadlinesScreen::ShowStrip(bool shown) {
 
 void HeadlinesScreen::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  header_.Get();
   Layout();
 }
 
@@ -213,23 +219,26 @@ ListRow HeadlinesScreen::RowFor(const FeedItem& item) const {
 
 void HeadlinesScreen::RebuildHeader() {
   if (!channel_) return;
-  if (const auto folder = layout_.DataFolder()) header_->SetDataFolder(*folder);
+  HtmlView& header = header_.Get();
+  if (const auto folder = layout_.DataFolder()) header.SetDataFolder(*folder);
   OptionalText page;
   {
     const auto lock = channel_->LockItems();
-    page = builder_->BuildChannelHeader(*channel_, ClientOf(*header_));
+    page = builder_->BuildChannelHeader(*channel_, ClientOf(header));
   }
-  header_->SetContent(QString::fromStdU16String(page.value_or(u"")));
+  header.SetContent(QString::fromStdU16String(page.value_or(u"")));
 }
 
 void HeadlinesScreen::Layout() {
   const int stripHeight = stripShown_ ? strip_->StripHeight() : 0;
   const HeadlinesGeometry geometry = LayOutHeadlines(rect(), stripHeight);
-  const bool headerChanged = header_->size() != geometry.header.size();
-  header_->setGeometry(geometry.header);
   list_->setGeometry(geometry.list);
   strip_->setGeometry(geometry.strip);
   strip_->setVisible(stripShown_);
+  HtmlView* header = header_.IfMade();
+  if (!header) return;
+  const bool headerChanged = header->size() != geometry.header.size();
+  header->setGeometry(geometry.header);
   // The header page is sized to its view, so it is made again for the new size; a hidden
   // screen's empty header keeps the page it has.
   if (headerChanged && !geometry.header.isEmpty()) RebuildHeader();

@@ -18,6 +18,7 @@
 #include "ChannelStore.h"
 #include "HeadlineRowPainter.h"
 #include "ItemPageBuilder.h"
+#include "LazyHtmlView.h"
 #include "RefreshObserver.h"
 #include "StorageLayout.h"
 #include "StripScreen.h"
@@ -77,7 +78,7 @@ public:
   // list is filled again, the selection staying on the headline with the same link.
   void ItemsReplaced(const Channel& channel);
 
-  HtmlView& Header() const { return *header_; }
+  HtmlView& Header() const { return header_.Get(); }
   OwnerDrawnList& List() const { return *list_; }
   bool ShowsMessageRow() const {
     return painter_.CurrentMode() == HeadlineRowPainter::Mode::MessageRow;
@@ -115,7 +116,7 @@ private:
   std::optional<ItemPageBuilder> builder_;
   HeadlineRowPainter painter_;
   ChannelPtr channel_;
-  HtmlView* header_;
+  LazyHtmlView header_;
   OwnerDrawnList* list_;
   ProgressBar* strip_;
   bool stripShown_ = false;

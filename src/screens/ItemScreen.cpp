@@ -22,27 +22,27 @@ ItemScreen::ItemScreen(StorageLayout& layout, QWidget* parent)
     : QWidget(parent),
       layout_(layout),
       builder_(layout, false),
-      view_(new HtmlView(kItemViewId, this)),
+      view_(kItemViewId, *this),
       strip_(new ProgressBar(this)) {
-  view_->setFrameShape(QFrame::NoFrame);
-  // The marker's red corners are see-through on the page as in the headline list.
-  view_->SetInlineImageSource([this](const QString& name) {
-    if (!IsPodcastMarkerSource(name.toStdU16String())) return QImage();
-    return WithTransparentColour(ResourceBitmap(marker_).toImage(), kTransparentRed);
+  view_.WhenMade([this](HtmlView& view) {
+    view.setFrameShape(QFrame::NoFrame);
+    // The marker's red corners are see-through on the page as in the headline list.
+    view.SetInlineImageSource([this](const QString& name) {
+      if (!IsPodcastMarkerSource(name.toStdU16String())) return QImage();
+      return WithTransparentColour(ResourceBitmap(marker_).toImage(), kTransparentRed);
+    });
+    setFocusProxy(&view);
+    connect(&view, &HtmlView::LinkClicked, this, &ItemScreen::LinkClicked);
+    connect(&view, &HtmlView::KeyPrev, this, &ItemScreen::KeyPrev);
+    connect(&view, &HtmlView::KeyNext, this, &ItemScreen::KeyNext);
   });
   strip_->hide();
-  setFocusProxy(view_);
-  connect(view_, &HtmlView::LinkClicked, this, &ItemScreen::LinkClicked);
-  connect(view_, &HtmlView::KeyPrev, this, &ItemScreen::KeyPrev);
-  connect(view_, &HtmlView::KeyNext, this, &ItemScreen::KeyNext);
 }
 
 ItemScreen::~ItemScreen() = default;
 
 void ItemScreen::ApplyViewOptions(const AppOptions& options) {
-  view_->SetZoom(static_cast<int>(options.TextSize));
-  view_->SetShrink(options.FitToScreen != 0);
-  view_->SetClearType(options.ClearType != 0);
+  view_.WhenMade(ApplyingViewOptions(options));
 }
 
 void ItemScreen::ShowItem(ChannelPtr channel, FeedItem* item) {
@@ -57,9 +57,10 @@ void ItemScreen::ShowItem(ChannelPtr channel, FeedItem* item) {
       page = builder_.BuildItemPage(*channel_, *item_);
     }
   }
-  if (const auto folder = layout_.DataFolder()) view_->SetDataFolder(*folder);
+  HtmlView& view = view_.Get();
+  if (const auto folder = layout_.DataFolder()) view.SetDataFolder(*folder);
   // Shown outside the guard: the page asks for its marker picture while it is laid out.
-  view_->SetContent(QString::fromStdU16String(page.value_or(u"")));
+  view.SetContent(QString::fromStdU16String(page.value_or(u"")));
 }
 
 void ItemScreen::ShowStrip(bool shown) {
@@ -69,12 +70,13 @@ void ItemScreen::ShowStrip(bool shown) {
 
 void ItemScreen::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  view_.Get();
   Layout();
 }
 
 void ItemScreen::Layout() {
   const ItemGeometry geometry = LayOutItemScreen(rect(), stripShown_ ? strip_->StripHeight() : 0);
-  view_->setGeometry(geometry.view);
+  if (HtmlView* view = view_.IfMade()) view->setGeometry(geometry.view);
   strip_->setGeometry(geometry.strip);
   strip_->setVisible(stripShown_);
 }

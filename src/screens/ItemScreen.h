@@ -12,6 +12,7 @@
 
 #include "AppOptions.h"
 #include "ItemPageBuilder.h"
+#include "LazyHtmlView.h"
 #include "PageScreen.h"
 #include "RefreshObserver.h"
 #include "StorageLayout.h"
@@ -49,8 +50,8 @@ public:
   // The marker picture the page shows for the item's podcast, as of ShowItem.
   int PodcastMarker() const { return marker_; }
 
-  HtmlView& View() const { return *view_; }
-  HtmlView& PageView() override { return *view_; }
+  HtmlView& View() const { return view_.Get(); }
+  HtmlView& PageView() override { return view_.Get(); }
   ProgressBar& Strip() override { return *strip_; }
   void ShowStrip(bool shown) override;
   bool StripShown() const { return stripShown_; }
@@ -72,7 +73,7 @@ private:
   ChannelPtr channel_;
   FeedItem* item_ = nullptr;
   int marker_ = kNewsPageBitmap;
-  HtmlView* view_;
+  LazyHtmlView view_;
   ProgressBar* strip_;
   bool stripShown_ = false;
 };

@@ -11,20 +11,20 @@
 namespace tw {
 
 StoryScreen::StoryScreen(StorageLayout& layout, QWidget* parent)
-    : QWidget(parent), layout_(layout), view_(new HtmlView(kStoryViewId, this)) {
-  view_->setFrameShape(QFrame::NoFrame);
-  setFocusProxy(view_);
-  connect(view_, &HtmlView::LinkClicked, this, &StoryScreen::FollowLink);
-  connect(view_, &HtmlView::KeyPrev, this, &StoryScreen::KeyPrev);
-  connect(view_, &HtmlView::KeyNext, this, &StoryScreen::KeyNext);
+    : QWidget(parent), layout_(layout), view_(kStoryViewId, *this) {
+  view_.WhenMade([this](HtmlView& view) {
+    view.setFrameShape(QFrame::NoFrame);
+    setFocusProxy(&view);
+    connect(&view, &HtmlView::LinkClicked, this, &StoryScreen::FollowLink);
+    connect(&view, &HtmlView::KeyPrev, this, &StoryScreen::KeyPrev);
+    connect(&view, &HtmlView::KeyNext, this, &StoryScreen::KeyNext);
+  });
 }
 
 StoryScreen::~StoryScreen() = default;
 
 void StoryScreen::ApplyViewOptions(const AppOptions& options) {
-  view_->SetZoom(static_cast<int>(options.TextSize));
-  view_->SetShrink(options.FitToScreen != 0);
-  view_->SetClearType(options.ClearType != 0);
+  view_.WhenMade(ApplyingViewOptions(options));
 }
 
 void StoryScreen::ShowStory(ChannelPtr channel, FeedItem* item) {
@@ -45,13 +45,14 @@ void StoryScreen::ShowStory(ChannelPtr channel, FeedItem* item) {
       story = ReadTextFile(*path);
     }
   }
-  if (const auto folder = layout_.DataFolder()) view_->SetDataFolder(*folder);
-  view_->SetContent(QString::fromStdU16String(story.value_or(u"")));
+  HtmlView& view = view_.Get();
+  if (const auto folder = layout_.DataFolder()) view.SetDataFolder(*folder);
+  view.SetContent(QString::fromStdU16String(story.value_or(u"")));
 }
 
 void StoryScreen::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  view_->setGeometry(rect());
+  view_.Get().setGeometry(rect());
 }
 
 // A stored page keeps the links it had on its site, many of them relative to its address.

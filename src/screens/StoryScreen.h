@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "AppOptions.h"
+#include "LazyHtmlView.h"
 #include "PageScreen.h"
 #include "RefreshObserver.h"
 #include "StorageLayout.h"
@@ -33,8 +34,8 @@ public:
   const ChannelPtr& CurrentChannel() const { return channel_; }
   FeedItem* CurrentItem() const { return item_; }
 
-  HtmlView& View() const { return *view_; }
-  HtmlView& PageView() override { return *view_; }
+  HtmlView& View() const { return view_.Get(); }
+  HtmlView& PageView() override { return view_.Get(); }
 
 signals:
   // Relative addresses are resolved against the item's link, the page's own address.
@@ -53,7 +54,7 @@ private:
   FeedItem* item_ = nullptr;
   // The address the story was fetched from.
   QString storyAddress_;
-  HtmlView* view_;
+  LazyHtmlView view_;
 };
 
 }  // namespace tw

@@ -21,22 +21,24 @@ constexpr int kPageMargin = 2;
 }  // namespace
 
 WelcomeScreen::WelcomeScreen(QWidget* parent)
-    : QWidget(parent), view_(new HtmlView(kWelcomeViewId, this)) {
+    : QWidget(parent), view_(kWelcomeViewId, *this) {
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Base);
-  view_->setFrameShape(QFrame::NoFrame);
-  // The margins the page's body asks for, which the view does not read from the page itself.
-  view_->document()->setDocumentMargin(kPageMargin);
-  // The page names one picture, and whatever it asks for is the logo for this screen's width.
-  view_->SetInlineImageSource([this](const QString&) { return ResourceBitmap(logo_).toImage(); });
-  setFocusProxy(view_);
+  view_.WhenMade([this](HtmlView& view) {
+    view.setFrameShape(QFrame::NoFrame);
+    // The margins the page's body asks for, which the view does not read from the page itself.
+    view.document()->setDocumentMargin(kPageMargin);
+    // The page names one picture, and whatever it asks for is the logo for this screen's width.
+    view.SetInlineImageSource([this](const QString&) { return ResourceBitmap(logo_).toImage(); });
+    setFocusProxy(&view);
+    // The page comes before the button, as on a screen that made both at once.
+    if (button_) setTabOrder(&view, button_);
+  });
 }
 
 void WelcomeScreen::Prepare(const Platform& platform, const AppOptions& options) {
   platform_ = platform;
-  view_->SetZoom(static_cast<int>(options.TextSize));
-  view_->SetShrink(options.FitToScreen != 0);
-  view_->SetClearType(options.ClearType != 0);
+  view_.WhenMade(ApplyingViewOptions(options));
   if (HasContinueButton(platform_) && !button_) {
     button_ = new QPushButton(QString::fromStdU16String(ResourceString(kContinueString)), this);
     button_->resize(kButtonSize);
@@ -55,6 +57,7 @@ void WelcomeScreen::showEvent(QShowEvent* event) {
 
 void WelcomeScreen::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  view_.Get();
   ShowPageIfStale();
   Layout();
 }
@@ -64,17 +67,18 @@ void WelcomeScreen::ShowPageIfStale() {
   if (!isVisible() || (!pageStale_ && logo_ == WelcomeLogoBitmap(ScreenWidth()))) return;
   logo_ = WelcomeLogoBitmap(ScreenWidth());
   pageStale_ = false;
-  view_->SetContent(WelcomePageHtml(platform_));
+  view_.Get().SetContent(WelcomePageHtml(platform_));
 }
 
 void WelcomeScreen::Layout() {
+  HtmlView* view = view_.IfMade();
   if (!button_) {
-    view_->setGeometry(rect());
+    if (view) view->setGeometry(rect());
     return;
   }
   const int h = button_->height();
   const int w = button_->width();
-  view_->setGeometry(0, 0, width(), std::max(0, height() - 2 * h));
+  if (view) view->setGeometry(0, 0, width(), std::max(0, height() - 2 * h));
   button_->move((width() - w) / 2, (2 * height() - 3 * h) / 2);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include "LazyHtmlView.h"
 #include "PageScreen.h"
 #include "Platform.h"
 
@@ -28,7 +29,7 @@ public:
   // options give the view its text size, fit to screen and ClearType.
   void Prepare(const Platform& platform, const AppOptions& options);
 
-  HtmlView& PageView() override { return *view_; }
+  HtmlView& PageView() override { return view_.Get(); }
   // None on a device with soft keys.
   QPushButton* ContinueButton() const { return button_; }
   // The logo the page shows; 0 before the page was first shown.
@@ -47,7 +48,7 @@ private:
   void Layout();
   int ScreenWidth() const;
 
-  HtmlView* view_;
+  LazyHtmlView view_;
   QPushButton* button_ = nullptr;
   Platform platform_;
   int logo_ = 0;

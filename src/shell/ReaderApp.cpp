@@ -6,6 +6,7 @@
 #include "ChannelStore.h"
 #include "DesktopUrlOpener.h"
 #include "FileServices.h"
+#include "FontWarmUp.h"
 #include "MainWindow.h"
 #include "Options.h"
 #include "QtMessageBoxes.h"
@@ -35,6 +36,9 @@ bool ReaderApp::Start() {
     return false;
   }
 
+  // The fonts load while the objects are made and the channels file is read, none of which
+  // needs them.
+  fonts_ = std::make_unique<FontWarmUp>();
   objects_ = std::make_unique<AppObjects>(setup_.makeVolumes ? setup_.makeVolumes() : nullptr);
   AppOptions& options = objects_->Store().Options();
   if (!ReadOptions(options, objects_->StorageVolumes())) WriteOptions(options);
@@ -74,6 +78,7 @@ void ReaderApp::Finish() {
   objects_.reset();
   folderLock_ = FolderLock();
   instance_.reset();
+  fonts_.reset();
   // Last: a request to stop that comes while the files are written must not cut the writing short.
   termination_.reset();
 }

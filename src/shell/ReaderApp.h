@@ -14,6 +14,7 @@
 namespace tw {
 
 class AppObjects;
+class FontWarmUp;
 class MainWindow;
 class MessageBoxes;
 class SingleInstance;
@@ -56,6 +57,7 @@ private:
   ReaderSetup setup_;
   std::unique_ptr<SingleInstance> instance_;
   std::unique_ptr<TerminationSignals> termination_;
+  std::unique_ptr<FontWarmUp> fonts_;
   // Held from the start to the end, so that the command-line program never writes the files of
   // the data folder meanwhile.
   FolderLock folderLock_;
