@@ -30,7 +30,7 @@ void ShowPropertiesOf(const ChannelPtr& channel, const ScreenCommandContext& con
 DialogContext DialogContextOf(const ScreenCommandContext& context) {
   AppObjects& objects = context.objects;
   return {objects.Store(), objects.Layout(), context.messages, context.platform,
-          &objects.Engine()};
+          &objects.Engine(), &objects.DataFolderLock()};
 }
 
 void AddDialogCommands(const ScreenCommandContext& context) {

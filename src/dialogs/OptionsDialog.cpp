@@ -1,11 +1,15 @@
 #include "OptionsDialog.h"
 
 #include <QLabel>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 
 #include "ChannelStore.h"
 #include "CommandIds.h"
 #include "DialogLabel.h"
 #include "DialogPage.h"
+#include "FolderLock.h"
 #include "MessageBoxes.h"
 #include "StorageLayout.h"
 #include "StorageVolumeChange.h"
@@ -87,6 +91,12 @@ void OptionsDialog::ChangeVolume(const std::u16string& volume) {
   {
     const WaitCursor wait;
     change = ChangeStorageVolume(context_.store, context_.layout, context_.engine, volume);
+  }
+  if (context_.folderLock && change.newFolderLock.Held()) {
+    // Letting go of the old lock takes its file away, and with it what kept the old folder.
+    *context_.folderLock = std::move(change.newFolderLock);
+    std::error_code ignored;
+    std::filesystem::remove(change.oldFolder, ignored);
   }
   if (const auto notice = NoticeAfter(change, place)) {
     context_.messages.Show(this, notice->text, notice->icon);

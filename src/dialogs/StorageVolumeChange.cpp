@@ -30,8 +30,8 @@ bool IsFile(const std::filesystem::path& path) {
 // Whoever else writes in the new folder must not meet the files coming in; a folder not made yet
 // has nobody in it.
 VolumeChangeResult MoveInto(ChannelStore& store, StorageLayout& layout, std::u16string_view volume,
-                            const std::filesystem::path& newFolder) {
-  const FolderLock newFolderLock(newFolder);
+                            const std::filesystem::path& newFolder, FolderLock& newFolderLock) {
+  newFolderLock = FolderLock(newFolder);
   if (newFolderLock.State() == FolderLockState::InUse) return VolumeChangeResult::FolderInUse;
   const std::filesystem::path channelsFile = layout.ChannelsFilePath();
   const bool hadChannelsFile = IsFile(channelsFile);
@@ -42,6 +42,8 @@ VolumeChangeResult MoveInto(ChannelStore& store, StorageLayout& layout, std::u16
   }
   store.Options().StorageVolume = std::u16string(volume);
   layout.ForgetDataFolder();
+  // A folder that the move made had no lock file to take before.
+  if (!newFolderLock.Held()) newFolderLock = FolderLock(newFolder);
   return moved == DataFolderMove::MovedAll ? VolumeChangeResult::Moved
                                            : VolumeChangeResult::SomeFilesStayed;
 }
@@ -63,8 +65,11 @@ VolumeChange ChangeStorageVolume(ChannelStore& store, StorageLayout& layout,
   }
   // A card taken out since the list was shown has no data folder.
   const auto newFolder = layout.DataFolderOf(volume);
-  change.result = newFolder ? MoveInto(store, layout, volume, *newFolder)
+  change.result = newFolder ? MoveInto(store, layout, volume, *newFolder, change.newFolderLock)
                             : VolumeChangeResult::NotMoved;
+  const bool switched = change.result == VolumeChangeResult::Moved ||
+                        change.result == VolumeChangeResult::SomeFilesStayed;
+  if (!switched) change.newFolderLock = FolderLock();
   return change;
 }
 

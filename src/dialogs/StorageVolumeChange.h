@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "FolderLock.h"
+
 namespace tw {
 
 class ChannelStore;
@@ -38,6 +40,9 @@ struct VolumeChange {
   VolumeChangeResult result = VolumeChangeResult::Unchanged;
   // The folder the data was in before.
   std::filesystem::path oldFolder;
+  // Held on the new folder once the store has switched to it, for the caller to keep in place of
+  // the old folder's lock.
+  FolderLock newFolderLock;
 };
 
 // Moves every file of the data folder to the data folder of `volume`, then sets StorageVolume to

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "FolderLock.h"
+
 namespace tw {
 
 class CategoryScreen;
@@ -35,6 +37,9 @@ public:
   const Volumes& StorageVolumes() const { return *volumes_; }
   StorageLayout& Layout() { return *layout_; }
   PasswordProtector& Passwords() { return *passwords_; }
+  // Held on the data folder from the start to the end, so that the command-line program never
+  // writes its files meanwhile; it moves with the folder when the data goes to another volume.
+  FolderLock& DataFolderLock() { return folderLock_; }
 
   WelcomeScreen& Welcome() { return *welcome_; }
   CategoryScreen& Category() { return *category_; }
@@ -52,6 +57,8 @@ public:
   void StopRefreshes();
 
 private:
+  // First, so that it is let go only after every worker that writes in the folder has ended.
+  FolderLock folderLock_;
   std::unique_ptr<Volumes> volumes_;
   std::unique_ptr<ChannelStore> store_;
   std::unique_ptr<StorageLayout> layout_;

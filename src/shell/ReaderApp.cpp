@@ -6,6 +6,7 @@
 #include "ChannelStore.h"
 #include "DesktopUrlOpener.h"
 #include "FileServices.h"
+#include "FolderLock.h"
 #include "FontWarmUp.h"
 #include "MainWindow.h"
 #include "Options.h"
@@ -44,8 +45,9 @@ bool ReaderApp::Start() {
   if (!ReadOptions(options, objects_->StorageVolumes())) WriteOptions(options);
   // The data folder is made now if need be, so that it is locked before anything is in it.
   if (const auto folder = objects_->Layout().DataFolder(); folder && CreateFolderPath(*folder)) {
-    folderLock_ = FolderLock(*folder);
-    if (folderLock_.State() == FolderLockState::InUse) {
+    FolderLock& lock = objects_->DataFolderLock();
+    lock = FolderLock(*folder);
+    if (lock.State() == FolderLockState::InUse) {
       // Nothing is left to save, so a request to stop may end the program while the box shows.
       objects_.reset();
       instance_.reset();
@@ -76,7 +78,6 @@ void ReaderApp::Finish() {
   window_.reset();
   if (objects_) WriteOptions(objects_->Store().Options());
   objects_.reset();
-  folderLock_ = FolderLock();
   instance_.reset();
   fonts_.reset();
   // Last: a request to stop that comes while the files are written must not cut the writing short.

@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 
-#include "FolderLock.h"
 #include "Platform.h"
 
 namespace tw {
@@ -58,9 +57,6 @@ private:
   std::unique_ptr<SingleInstance> instance_;
   std::unique_ptr<TerminationSignals> termination_;
   std::unique_ptr<FontWarmUp> fonts_;
-  // Held from the start to the end, so that the command-line program never writes the files of
-  // the data folder meanwhile.
-  FolderLock folderLock_;
   int startExitCode_ = 0;
   std::unique_ptr<AppObjects> objects_;
   std::unique_ptr<MainWindow> window_;

@@ -208,6 +208,25 @@ private slots:
              std::string("<opml version=\"1.0\"/>"));
   }
 
+  // The command-line program must find the moved data locked, and the emptied folder free.
+  void theReadersLockGoesWithTheData() {
+    DataOnVolumes data;
+    data.messages.answer = MessageAnswer::Yes;
+    FolderLock readerLock(data.MainData());
+    QVERIFY(readerLock.Held());
+    DialogContext context = data.Context();
+    context.folderLock = &readerLock;
+    OptionsDialog dialog(context);
+    dialog.show();
+    QTest::keyClick(&VolumeListOf(dialog), Qt::Key_Right);
+    QVERIFY(test::ClickSoftKey(dialog, QStringLiteral("Done")));
+
+    QVERIFY(HoldsTheData(data.CardData()));
+    QVERIFY(readerLock.Held());
+    QCOMPARE(FolderLock(data.CardData()).State(), FolderLockState::InUse);
+    QVERIFY(!fs::exists(data.MainData()));
+  }
+
   // The command-line program holds the lock of a data folder it works on.
   void aDataFolderInUseOnTheCardIsNotMovedInto() {
     DataOnVolumes data;
