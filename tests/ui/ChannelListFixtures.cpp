@@ -14,17 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QAction* FindAction(QMenu& menu, int command) {
-  for (QAction* action : menu.actions()) {
-    if (QMenu* inner = action->menu()) {
-      if (QAction* found = FindAction(*inner, command)) return found;
-    } else if (action->data().toInt() == command) {
-      return action;
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 std::string ChannelOutline(const OutlineSpec& wanted) {
@@ -98,8 +87,20 @@ QString Reader::MenuText(int command, bool* enabled, bool* checked) {
   return action->text();
 }
 
-void Reader::TapRow(int row) {
-  OwnerDrawnList& list = Category().List();
+void Reader::TapRow(int row) { TapListRow(Category().List(), row); }
+
+QAction* FindAction(QMenu& menu, int command) {
+  for (QAction* action : menu.actions()) {
+    if (QMenu* inner = action->menu()) {
+      if (QAction* found = FindAction(*inner, command)) return found;
+    } else if (action->data().toInt() == command) {
+      return action;
+    }
+  }
+  return nullptr;
+}
+
+void TapListRow(OwnerDrawnList& list, int row) {
   const QPoint centre = list.RowRect(row).center();
   QTest::mousePress(list.viewport(), Qt::LeftButton, {}, centre);
   QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, centre);

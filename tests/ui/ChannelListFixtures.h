@@ -20,6 +20,9 @@
 #include "ShellFakes.h"
 #include "TempDir.h"
 
+class QAction;
+class QMenu;
+
 namespace tw {
 
 class CategoryScreen;
@@ -76,6 +79,11 @@ public:
 private:
   ScopedEnv noProxy_{"no_proxy", "*"};
 };
+
+// The menu item of that command, looked for in the submenus too; none when the menu lacks it.
+QAction* FindAction(QMenu& menu, int command);
+// Taps the row as a user would.
+void TapListRow(OwnerDrawnList& list, int row);
 
 // The titles of the rows from the top, and their counts.
 QStringList Titles(const OwnerDrawnList& list);

@@ -170,27 +170,10 @@ struct Program {
     QMenu* popup = Window().SoftKeys() ? Window().SoftKeys()->RightPopup() : nullptr;
     if (!popup) return false;
     emit popup->aboutToShow();
-    QAction* action = FindAction(*popup, command);
+    QAction* action = test::FindAction(*popup, command);
     if (!action || !action->isEnabled()) return false;
     action->trigger();
     return true;
-  }
-
-  static QAction* FindAction(QMenu& menu, int command) {
-    for (QAction* action : menu.actions()) {
-      if (QMenu* inner = action->menu()) {
-        if (QAction* found = FindAction(*inner, command)) return found;
-      } else if (action->data().toInt() == command) {
-        return action;
-      }
-    }
-    return nullptr;
-  }
-
-  static void Tap(OwnerDrawnList& list, int row) {
-    const QPoint centre = list.RowRect(row).center();
-    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, centre);
-    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, centre);
   }
 
   // Ink of the first line of the headline's title: a bold title leaves more.
@@ -335,13 +318,13 @@ private slots:
 
   void readingLowersTheCountsAndNextNewsEndsOnTheHeadlines() {
     Program& program = *program_;
-    Program::Tap(Channels(), 0);
+    test::TapListRow(Channels(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(program.Current(), ScreenId::Headlines, kWaitMs);
     QCOMPARE(program.Headlines().CurrentChannel(), news_);
     QCOMPARE(program.Headlines().List().RowCount(), 3);
     const int boldInk = program.TitleInk(1);
 
-    Program::Tap(program.Headlines().List(), 1);
+    test::TapListRow(program.Headlines().List(), 1);
     QCOMPARE(program.Current(), ScreenId::Item);
     QVERIFY(program.Item().View().toPlainText().contains("Summary 2"));
     QCOMPARE(Channels().RowText(0, 1), QStringLiteral("2/3"));
@@ -361,7 +344,7 @@ private slots:
 
   void readStoryOfflineShowsTheStoredStory() {
     Program& program = *program_;
-    Program::Tap(program.Headlines().List(), 2);
+    test::TapListRow(program.Headlines().List(), 2);
     QCOMPARE(program.Current(), ScreenId::Item);
     QVERIFY(program.Choose(kCommandReadStoryOffline));
     QCOMPARE(program.Current(), ScreenId::Story);
@@ -375,10 +358,10 @@ private slots:
 
   void aPodcastIsDownloadedPlayedCopiedAndDeleted() {
     Program& program = *program_;
-    Program::Tap(Channels(), 1);
+    test::TapListRow(Channels(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(program.Current(), ScreenId::Headlines, kWaitMs);
     QCOMPARE(program.Headlines().CurrentChannel(), radio_);
-    Program::Tap(program.Headlines().List(), 0);
+    test::TapListRow(program.Headlines().List(), 0);
     QCOMPARE(program.Current(), ScreenId::Item);
     QCOMPARE(Channels().RowText(1, 1), QStringLiteral("1/2"));
     QCOMPARE(program.Item().PodcastMarker(), kAudioNotDownloadedBitmap);
@@ -449,23 +432,23 @@ private slots:
     QCOMPARE(test::Titles(Channels()), (QStringList{kCatalogTitle, kTypedTitle}));
     QCOMPARE(test::Counts(Channels()), (QStringList{"1/3", "2/2"}));
 
-    Program::Tap(Channels(), 0);
+    test::TapListRow(Channels(), 0);
     QCOMPARE(program.Current(), ScreenId::Headlines);
     QCOMPARE(ReadFlags(*program.Headlines().CurrentChannel()), QStringLiteral(".++"));
     QVERIFY(program.TitleInk(0) > program.TitleInk(1));
     // The stories stay stored, and the channel still asks for them.
-    Program::Tap(program.Headlines().List(), 2);
+    test::TapListRow(program.Headlines().List(), 2);
     QVERIFY(program.Choose(kCommandReadStoryOffline));
     QVERIFY(program.Objects().Story().View().toPlainText().contains("Story 3 in full"));
     QCOMPARE(test::Counts(Channels()), (QStringList{"1/3", "2/2"}));
     for (int back = 0; back < 3; ++back) QVERIFY(program.PressSoftKey("Back"));
     QCOMPARE(program.Current(), ScreenId::Category);
 
-    Program::Tap(Channels(), 1);
+    test::TapListRow(Channels(), 1);
     QCOMPARE(program.Current(), ScreenId::Headlines);
     QCOMPARE(ReadFlags(*program.Headlines().CurrentChannel()), QStringLiteral(".."));
     // The deleted episode stays deleted; its copy stays where it went.
-    Program::Tap(program.Headlines().List(), 0);
+    test::TapListRow(program.Headlines().List(), 0);
     QCOMPARE(program.Item().PodcastMarker(), kAudioNotDownloadedBitmap);
     QVERIFY(!program.Choose(kCommandPlayPodcast));
     QCOMPARE(test::ReadFileBytes(CopyPath()), Episode(1));
