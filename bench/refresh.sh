@@ -7,6 +7,9 @@
 #   bench/refresh.sh              RUNS=3 DELAYS="0 50" FEEDS=200 ITEMS=50
 #   MODES="defaults feeds-only"   Tidewire as a new subscription has it (embedded images fetched)
 #                                 and with embedded images off, which fetches what newsboat fetches
+#   ORIGINS="1 4"                 the feeds all from one server, and spread round-robin over four
+#                                 servers on four ports of 127.0.0.1 serving the same files, as real
+#                                 subscriptions are spread over many hosts
 #   GEN_FEEDS=..., SERVE=...      the tools, by default ../shared/bench/gen_feeds.py and serve.py
 #   BUILD=...                     the Release build folder, by default build-bench
 set -euo pipefail
@@ -18,6 +21,7 @@ delays=${DELAYS:-0 50}
 feeds=${FEEDS:-200}
 items=${ITEMS:-50}
 modes=${MODES:-defaults feeds-only}
+origins_list=${ORIGINS:-1 4}
 build=${BUILD:-$root/build-bench}
 # The server ends by itself after this many seconds should the script not stop it.
 server_life=${SERVER_LIFE:-7200}
@@ -46,39 +50,69 @@ cmake --build "$build" --parallel "$(nproc)" --target tidewire-cli >/dev/null
 cli="$build/src/cli/tidewire-cli"
 
 work=$(mktemp -d)
-server_pid=""
-stop_server() {
-  if [ -n "$server_pid" ]; then
-    kill "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-    server_pid=""
-  fi
+server_pids=()
+ports=()
+stop_servers() {
+  local pid
+  for pid in "${server_pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  server_pids=()
+  ports=()
 }
-trap 'stop_server; rm -rf "$work"' EXIT
+trap 'stop_servers; rm -rf "$work"' EXIT
 # Neither program may read or write the user's own settings and caches.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 export XDG_CACHE_HOME="$work/home/.cache" XDG_DOCUMENTS_DIR="$work/home/Documents"
 mkdir -p "$HOME"
 results="$work/results.txt"
 
-# serve DIR DELAY: starts the server on a port the system picks and sets `port`.
+# serve DIR DELAY: starts one more server on a port the system picks and adds it to `ports`.
 serve() {
+  local out="$work/serve.out.${#server_pids[@]}" port=""
   python3 "$server" "$1" --port 0 --delay-ms "$2" --duration "$server_life" \
-    >"$work/serve.out" 2>>"$work/serve.err" &
-  server_pid=$!
-  port=""
+    >"$out" 2>>"$work/serve.err" &
+  server_pids+=($!)
   for _ in $(seq 100); do
-    port=$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/serve.out")
-    [ -n "$port" ] && return
+    port=$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\).*/\1/p' "$out")
+    if [ -n "$port" ]; then
+      ports+=("$port")
+      return
+    fi
     sleep 0.1
   done
   echo "the server did not start" >&2
   exit 1
 }
 
+# The requests all servers answered so far.
 served() {
   python3 -c 'import json, sys, urllib.request
-print(json.load(urllib.request.urlopen(sys.argv[1]))["requests"])' "http://127.0.0.1:$port/__stats"
+print(sum(json.load(urllib.request.urlopen("http://127.0.0.1:%s/__stats" % port))["requests"]
+          for port in sys.argv[1:]))' "${ports[@]}"
+}
+
+# spread DIR: hands the generated feeds, which all name the first server, round-robin to the
+# servers: feed n of urls.txt goes to server n mod count, in urls.txt, in feeds.opml and in the
+# addresses inside the feed (its logo, pictures and links), as a real site serves its own.
+spread() {
+  python3 - "$1" "${ports[@]}" <<'PY'
+import pathlib, sys
+folder, ports = pathlib.Path(sys.argv[1]), sys.argv[2:]
+first = "http://127.0.0.1:%s" % ports[0]
+urls = folder.joinpath("urls.txt").read_text().split()
+opml = folder.joinpath("feeds.opml").read_text()
+moved = []
+for n, url in enumerate(urls):
+    origin = "http://127.0.0.1:%s" % ports[n % len(ports)]
+    feed = folder / url[len(first) + 1:]
+    feed.write_text(feed.read_text(encoding="utf-8").replace(first, origin), encoding="utf-8")
+    moved.append(url.replace(first, origin))
+    opml = opml.replace('"%s"' % url, '"%s"' % moved[-1])
+folder.joinpath("urls.txt").write_text("".join(u + "\n" for u in moved))
+folder.joinpath("feeds.opml").write_text(opml)
+PY
 }
 
 # measure LABEL COMMAND...: one result line with the wall time, CPU time, peak resident memory
@@ -108,7 +142,7 @@ run_tidewire() {
   if [ "$mode" = feeds-only ]; then
     sed -i 's/tw_dwnldEmbedImages="yes"/tw_dwnldEmbedImages="no"/g' "$data/TWChannels.opml"
   fi
-  measure "delay=$delay tool=tidewire-$mode" "$cli" --data-dir "$data" refresh
+  measure "delay=$delay origins=$origins tool=tidewire-$mode" "$cli" --data-dir "$data" refresh
 }
 
 run_newsboat() {
@@ -116,51 +150,59 @@ run_newsboat() {
   rm -rf "$state"
   mkdir -p "$state"
   printf 'reload-threads %d\n' "$threads" >"$state/config"
-  measure "delay=$delay tool=newsboat-$threads" newsboat -u "$feeds_dir/urls.txt" \
+  measure "delay=$delay origins=$origins tool=newsboat-$threads" newsboat -u "$feeds_dir/urls.txt" \
     -c "$state/cache.db" -C "$state/config" -x reload
 }
 
 for delay in $delays; do
-  feeds_dir="$work/feeds-$delay"
-  mkdir -p "$feeds_dir"
-  serve "$feeds_dir" "$delay"
-  # The feeds name the server's port, so they are made once it is known.
-  python3 "$generator" "$feeds_dir" --feeds "$feeds" --items "$items" --port "$port" >/dev/null
-  for ((run = 1; run <= runs; run++)); do
-    for mode in $modes; do run_tidewire "$mode" "$feeds_dir"; done
-    for threads in 1 8; do run_newsboat "$threads" "$feeds_dir"; done
+  for origins in $origins_list; do
+    feeds_dir="$work/feeds-$delay-$origins"
+    mkdir -p "$feeds_dir"
+    for ((n = 0; n < origins; n++)); do serve "$feeds_dir" "$delay"; done
+    # The feeds name the server's port, so they are made once it is known.
+    python3 "$generator" "$feeds_dir" --feeds "$feeds" --items "$items" --port "${ports[0]}" \
+      >/dev/null
+    [ "$origins" -eq 1 ] || spread "$feeds_dir"
+    for ((run = 1; run <= runs; run++)); do
+      for mode in $modes; do run_tidewire "$mode" "$feeds_dir"; done
+      for threads in 1 8; do run_newsboat "$threads" "$feeds_dir"; done
+    done
+    stop_servers
   done
-  stop_server
 done
 
-# median DELAY TOOL FIELD: the median of one field over the runs of one tool at one delay.
+# median DELAY ORIGINS TOOL FIELD: the median of one field over the runs of one tool at one delay
+# and number of servers.
 median() {
-  sed -n "s/^delay=$1 tool=$2 .*$3=\([0-9.]*\).*/\1/p" "$results" | sort -g |
+  sed -n "s/^delay=$1 origins=$2 tool=$3 .*$4=\([0-9.]*\).*/\1/p" "$results" | sort -g |
     awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 echo
 echo "medians of $runs runs, $feeds feeds x $items items from 127.0.0.1"
 for delay in $delays; do
-  echo "delay $delay ms:"
-  printf '  %-20s %8s %8s %8s %9s\n' tool "wall s" "cpu s" "peak MB" requests
-  for tool in $(for mode in $modes; do echo "tidewire-$mode"; done) newsboat-1 newsboat-8; do
-    printf '  %-20s %8.2f %8.2f %8.1f %9d\n' "$tool" "$(median "$delay" "$tool" wall)" \
-      "$(median "$delay" "$tool" cpu)" "$(awk -v k="$(median "$delay" "$tool" peak_kb)" \
-      'BEGIN { print k / 1024 }')" "$(median "$delay" "$tool" requests)"
-  done
-  for mode in $modes; do
-    for threads in 1 8; do
-      awk -v tw="tidewire-$mode" -v nb="newsboat-$threads" \
-        -v tw_wall="$(median "$delay" "tidewire-$mode" wall)" \
-        -v nb_wall="$(median "$delay" "newsboat-$threads" wall)" \
-        -v tw_cpu="$(median "$delay" "tidewire-$mode" cpu)" \
-        -v nb_cpu="$(median "$delay" "newsboat-$threads" cpu)" \
-        -v tw_kb="$(median "$delay" "tidewire-$mode" peak_kb)" \
-        -v nb_kb="$(median "$delay" "newsboat-$threads" peak_kb)" 'BEGIN {
-        printf "  %s against %s: %.3gx its speed, CPU %.2f of it, peak memory %.2f of it\n",
-          tw, nb, nb_wall / tw_wall, tw_cpu / nb_cpu, tw_kb / nb_kb
-      }'
+  for origins in $origins_list; do
+    echo "delay $delay ms, $origins server(s):"
+    printf '  %-20s %8s %8s %8s %9s\n' tool "wall s" "cpu s" "peak MB" requests
+    for tool in $(for mode in $modes; do echo "tidewire-$mode"; done) newsboat-1 newsboat-8; do
+      printf '  %-20s %8.2f %8.2f %8.1f %9d\n' "$tool" "$(median "$delay" "$origins" "$tool" wall)" \
+        "$(median "$delay" "$origins" "$tool" cpu)" \
+        "$(awk -v k="$(median "$delay" "$origins" "$tool" peak_kb)" 'BEGIN { print k / 1024 }')" \
+        "$(median "$delay" "$origins" "$tool" requests)"
+    done
+    for mode in $modes; do
+      for threads in 1 8; do
+        awk -v tw="tidewire-$mode" -v nb="newsboat-$threads" \
+          -v tw_wall="$(median "$delay" "$origins" "tidewire-$mode" wall)" \
+          -v nb_wall="$(median "$delay" "$origins" "newsboat-$threads" wall)" \
+          -v tw_cpu="$(median "$delay" "$origins" "tidewire-$mode" cpu)" \
+          -v nb_cpu="$(median "$delay" "$origins" "newsboat-$threads" cpu)" \
+          -v tw_kb="$(median "$delay" "$origins" "tidewire-$mode" peak_kb)" \
+          -v nb_kb="$(median "$delay" "$origins" "newsboat-$threads" peak_kb)" 'BEGIN {
+          printf "  %s against %s: %.3gx its speed, CPU %.2f of it, peak memory %.2f of it\n",
+            tw, nb, nb_wall / tw_wall, tw_cpu / nb_cpu, tw_kb / nb_kb
+        }'
+      done
     done
   done
 done

@@ -86,13 +86,28 @@ std::int64_t ProgressSteps(const Channel& channel) {
   return steps;
 }
 
+DownloadResult FetchLogo(const LogoFetch& logo, StorageLayout& layout, DataConnection& connection) {
+  return DownloadToDataFolder(logo.url, logo.localName, logo.options, layout, connection);
+}
+
 ChannelRefresh::ChannelRefresh(const RefreshServices& services, ChannelPtr channel)
     : services_(services), channel_(std::move(channel)) {}
 
-RefreshOutcome ChannelRefresh::Run(const Fetch& fetch) {
+RefreshOutcome ChannelRefresh::Run() {
+  run_ = {};
+  return RunSteps();
+}
+
+RefreshOutcome ChannelRefresh::Run(const InRun& run) {
+  run_ = run;
+  return RunSteps();
+}
+
+RefreshOutcome ChannelRefresh::RunSteps() {
+  leftLogo_.reset();
   RefreshOutcome outcome = RefreshOutcome::Failed;
   try {
-    outcome = Steps(fetch);
+    outcome = Steps();
   } catch (const std::exception&) {
     // Only memory can run out here; the channel must not stay marked as updating.
     if (ResetUpdatingStatus()) services_.observer.ChannelStatusChanged(channel_);
@@ -100,6 +115,8 @@ RefreshOutcome ChannelRefresh::Run(const Fetch& fetch) {
   services_.observer.EndProgress(channel_);
   return outcome;
 }
+
+std::optional<LogoFetch> ChannelRefresh::TakeLogo() { return std::exchange(leftLogo_, {}); }
 
 ChannelRefresh::Settings ChannelRefresh::TakeSettings() const {
   const Channel& channel = *channel_;
@@ -116,7 +133,7 @@ ChannelRefresh::Settings ChannelRefresh::TakeSettings() const {
   return settings;
 }
 
-RefreshOutcome ChannelRefresh::Steps(const Fetch& fetch) {
+RefreshOutcome ChannelRefresh::Steps() {
   settings_ = TakeSettings();
   if (!settings_.url || settings_.url->empty()) return RefreshOutcome::Failed;
   const ScopedDataConnection connection(services_.connection, *settings_.url);
@@ -125,7 +142,7 @@ RefreshOutcome ChannelRefresh::Steps(const Fetch& fetch) {
   services_.observer.BeginProgress(channel_, kDownloadingChannel, settings_.steps);
 
   const std::optional<fs::path> stored = GiveStoredFeedName();
-  const FetchedFeed fetched = stored ? Bring(fetch) : FetchImpossible();
+  const FetchedFeed fetched = stored ? Bring() : FetchImpossible();
   RefreshOutcome outcome = RefreshOutcome::Failed;
   if (fetched.result.errorCode == kDownloadStopped) {
     outcome = Stopped();
@@ -138,8 +155,8 @@ RefreshOutcome ChannelRefresh::Steps(const Fetch& fetch) {
   return outcome;
 }
 
-FetchedFeed ChannelRefresh::Bring(const Fetch& fetch) const {
-  std::optional<FetchedFeed> ready = fetch ? fetch() : std::nullopt;
+FetchedFeed ChannelRefresh::Bring() const {
+  std::optional<FetchedFeed> ready = run_.fetch ? run_.fetch() : std::nullopt;
   return ready ? std::move(*ready) : FetchHere();
 }
 
@@ -172,7 +189,12 @@ RefreshOutcome ChannelRefresh::Complete(const fs::path& stored, const fs::path& 
     channel_->updateTime.Set(TimeStamp::NowUtc());
   }
   services_.observer.StepProgress(channel_, kDownloadingImage);
-  FetchLogo();
+  std::optional<LogoFetch> logo = LogoOfChannel();
+  if (logo && !run_.runTransfer) {
+    FetchLogo(*logo, services_.layout, services_.connection);
+  } else {
+    leftLogo_ = std::move(logo);
+  }
   FetchOfflineContent();
   KeepItemState(stored);
   SetStatus(ChannelStatus::Idle);
@@ -200,7 +222,8 @@ bool ChannelRefresh::ReadFeed(const fs::path& stored, const fs::path& incoming) 
   return true;
 }
 
-void ChannelRefresh::FetchLogo() {
+// The logo file's name comes from the feed, so it must stay inside the channel's files.
+std::optional<LogoFetch> ChannelRefresh::LogoOfChannel() const {
   ChannelImage image;
   int id = 0;
   {
@@ -209,19 +232,20 @@ void ChannelRefresh::FetchLogo() {
     id = channel_->ID;
   }
   if (!image.url || !image.localName || !ConfinedDataPath(services_.layout, id, image.localName)) {
-    return;
+    return std::nullopt;
   }
-  DownloadToDataFolder(*image.url, *image.localName,
-                       TransferOptions(services_, settings_.credentials), services_.layout,
-                       services_.connection);
+  return LogoFetch{*image.url, *image.localName, TransferOptions(services_, settings_.credentials)};
 }
 
 void ChannelRefresh::FetchOfflineContent() {
-  const OfflineContext context{services_.layout, services_.connection, services_.settings,
+  const OfflineContext context{services_.layout,
+                               services_.connection,
+                               services_.settings,
                                services_.store.StopRefresh,
                                [this](const Channel&, const FeedItem& item) {
                                  services_.observer.ItemRowChanged(channel_, &item);
-                               }};
+                               },
+                               run_.runTransfer};
   Channel& channel = *channel_;
   if (!settings_.showEmbedImages) {
     StripImages(channel, context);

@@ -1,6 +1,8 @@
 #include "FetchAhead.h"
 
 #include <algorithm>
+#include <exception>
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -11,10 +13,20 @@ namespace tw {
 
 namespace {
 
-std::u16string HostOf(const FeedFetchJob& job) {
+// Host and port, as the connection limits of the transfer layer count them: two servers on one
+// machine are two servers.
+std::u16string ServerOf(std::u16string_view url) {
   UrlParts parts;
-  SplitUrl(parts, job.url);
-  return FoldCase(parts.host);
+  SplitUrl(parts, url);
+  return FoldCase(parts.host) + u":" + IntToText(parts.port);
+}
+
+void RunTransfer(const std::function<void()>& transfer) {
+  try {
+    transfer();
+  } catch (const std::exception&) {
+    // Only memory can run out here; the thread must stay to serve the others.
+  }
 }
 
 }  // namespace
@@ -26,18 +38,20 @@ FetchAhead::FetchAhead(std::vector<std::optional<FeedFetchJob>> jobs, FetchAhead
       layout_(layout),
       connection_(connection),
       slots_(jobs_.size()) {
+  bool anyFetch = false;
   for (std::size_t place = 0; place < jobs_.size(); ++place) {
     Slot& slot = slots_[place];
     if (jobs_[place]) {
-      slot.host = HostOf(*jobs_[place]);
-      ++waiting_;
+      slot.server = ServerOf(jobs_[place]->url);
+      anyFetch = true;
     } else {
       slot.state = State::Done;
     }
   }
-  const std::size_t threads = std::min<std::size_t>(std::max(limits_.atOnce, 1), waiting_);
+  // Even a run of one feed gets them all, for the pictures its channel hands back.
+  const int threads = anyFetch ? std::max(limits_.atOnce, 1) : 0;
   try {
-    while (threads_.size() < threads) threads_.emplace_back(&FetchAhead::Work, this);
+    for (int n = 0; n < threads; ++n) threads_.emplace_back(&FetchAhead::Work, this);
   } catch (const std::system_error&) {
     // Fewer threads only fetch more slowly; with none, Take fetches in the caller's thread.
   }
@@ -48,7 +62,7 @@ FetchAhead::~FetchAhead() {
     const std::lock_guard lock(mutex_);
     closing_ = true;
   }
-  changed_.notify_all();
+  workReady_.notify_all();
   for (std::thread& thread : threads_) thread.join();
   RemoveUntakenFiles();
 }
@@ -60,13 +74,12 @@ std::optional<FetchedFeed> FetchAhead::Take(std::size_t place) {
   Slot& slot = slots_[place];
   if (threads_.empty() && slot.state == State::Waiting) {
     slot.state = State::Done;
-    --waiting_;
     lock.unlock();
     FetchedFeed fetched = FetchFeed(*jobs_[place], layout_, connection_);
     lock.lock();
     slot.fetched = std::move(fetched);
   }
-  changed_.wait(lock, [&slot] { return slot.state == State::Done; });
+  feedDone_.wait(lock, [&slot] { return slot.state == State::Done; });
   slot.taken = true;
   return slot.fetched;
 }
@@ -75,33 +88,84 @@ void FetchAhead::Pass(std::size_t place) {
   const std::lock_guard lock(mutex_);
   ReachLocked(place + 1);
   Slot& slot = slots_[place];
-  if (slot.state == State::Waiting) {
-    slot.state = State::Done;
-    --waiting_;
+  if (slot.state == State::Waiting) slot.state = State::Done;
+}
+
+void FetchAhead::RunLater(std::u16string_view url, std::function<void()> transfer) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (!threads_.empty()) {
+      try {
+        later_.push_back({ServerOf(url), transfer});
+        transfer = nullptr;
+      } catch (const std::bad_alloc&) {
+        // Then it runs here; it must run, since whoever handed it over waits for its end.
+      }
+    }
+  }
+  if (transfer) {
+    RunTransfer(transfer);
+  } else {
+    workReady_.notify_one();
   }
 }
 
+// A thread stays until the destructor, since transfers may still be handed back after the last
+// feed; then it finishes those before it goes. A thread that ends a task looks for the next one
+// itself; the room it leaves at its server may let one more start, so one other is woken.
 void FetchAhead::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    std::optional<std::size_t> place;
-    changed_.wait(lock, [&] {
-      place = NextPlaceLocked();
-      return closing_ || waiting_ == 0 || place;
+    std::optional<Task> task;
+    workReady_.wait(lock, [&] {
+      task = NextTaskLocked();
+      return task || (closing_ && later_.empty());
     });
-    if (closing_ || !place) return;
-    Slot& slot = slots_[*place];
-    slot.state = State::Running;
-    --waiting_;
-    ++runningByHost_[slot.host];
+    if (!task) {
+      // The others may be waiting for the last transfer to be taken, which it now is.
+      workReady_.notify_all();
+      return;
+    }
+    ++runningByServer_[task->server];
     lock.unlock();
-    FetchedFeed fetched = FetchFeed(*jobs_[*place], layout_, connection_);
+    FetchedFeed fetched;
+    if (task->place) {
+      fetched = FetchFeed(*jobs_[*task->place], layout_, connection_);
+    } else {
+      RunTransfer(task->transfer);
+    }
     lock.lock();
-    --runningByHost_[slot.host];
+    FinishLocked(*task, std::move(fetched));
+  }
+}
+
+void FetchAhead::FinishLocked(const Task& task, FetchedFeed fetched) {
+  --runningByServer_[task.server];
+  if (task.place) {
+    Slot& slot = slots_[*task.place];
     slot.fetched = std::move(fetched);
     slot.state = State::Done;
-    changed_.notify_all();
+    feedDone_.notify_all();
   }
+  workReady_.notify_one();
+}
+
+// The feed that the processing waits for comes first, then the transfers handed back (their
+// channel waits for them, or its run does), then the feeds further ahead.
+std::optional<FetchAhead::Task> FetchAhead::NextTaskLocked() {
+  const std::optional<std::size_t> place = closing_ ? std::nullopt : NextPlaceLocked();
+  if (!place || *place != reached_) {
+    for (auto later = later_.begin(); later != later_.end(); ++later) {
+      if (!HasRoomLocked(later->server)) continue;
+      Task task{std::move(later->server), std::nullopt, std::move(later->transfer)};
+      later_.erase(later);
+      return task;
+    }
+  }
+  if (!place) return std::nullopt;
+  Slot& slot = slots_[*place];
+  slot.state = State::Running;
+  return Task{slot.server, place, {}};
 }
 
 std::optional<std::size_t> FetchAhead::NextPlaceLocked() const {
@@ -109,19 +173,20 @@ std::optional<std::size_t> FetchAhead::NextPlaceLocked() const {
       std::min(slots_.size(), reached_ + static_cast<std::size_t>(std::max(limits_.ahead, 1)));
   for (std::size_t place = reached_; place < end; ++place) {
     const Slot& slot = slots_[place];
-    if (slot.state != State::Waiting) continue;
-    const auto running = runningByHost_.find(slot.host);
-    if (running == runningByHost_.end() || running->second < std::max(limits_.perHost, 1)) {
-      return place;
-    }
+    if (slot.state == State::Waiting && HasRoomLocked(slot.server)) return place;
   }
   return std::nullopt;
+}
+
+bool FetchAhead::HasRoomLocked(const std::u16string& server) const {
+  const auto running = runningByServer_.find(server);
+  return running == runningByServer_.end() || running->second < std::max(limits_.perHost, 1);
 }
 
 void FetchAhead::ReachLocked(std::size_t place) {
   if (place <= reached_) return;
   reached_ = place;
-  changed_.notify_all();
+  workReady_.notify_all();
 }
 
 void FetchAhead::RemoveUntakenFiles() {

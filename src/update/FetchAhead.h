@@ -2,19 +2,24 @@
 
 // Fetches the feeds of a run of channels ahead of the one thread that processes them in order,
 // so that the wait for the servers overlaps: a few download threads take the channels in order,
-// no more than a limit at once and fewer still from one host, and never run too far ahead of the
-// processing. Each feed goes into its own file (see FeedFetch.h); what the processing does not
-// take is removed at the end.
+// no more than a limit at once and fewer still from one server (a host and port), and never run
+// too far ahead of the processing. Each feed goes into its own file (see FeedFetch.h); what the
+// processing does not take is removed at the end. The same threads also run the transfers that
+// the processing hands over (a channel's pictures, which it waits for, and its logo, which it does
+// not), under the same limits.
 //
 // A stop is seen by the transfers themselves through their options: the ones in flight end early
 // and remove their part files, and the ones not yet begun end at once.
 
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -40,19 +45,37 @@ public:
   std::optional<FetchedFeed> Take(std::size_t place);
   // The processing goes past the place without its feed.
   void Pass(std::size_t place);
+  // Runs the transfer to the address on a download thread, before the feeds of the places after
+  // the one being processed; the destructor waits for it. Without download threads it runs here
+  // and now.
+  void RunLater(std::u16string_view url, std::function<void()> transfer);
 
 private:
   enum class State { Waiting, Running, Done };
   struct Slot {
-    std::u16string host;
+    std::u16string server;
     State state = State::Waiting;
     bool taken = false;
     FetchedFeed fetched;
   };
+  struct LaterTransfer {
+    std::u16string server;
+    std::function<void()> transfer;
+  };
+  // A feed's place, or a transfer handed back.
+  struct Task {
+    std::u16string server;
+    std::optional<std::size_t> place;
+    std::function<void()> transfer;
+  };
 
   void Work();
-  // The first waiting place in reach whose host has room; none when there is no such place.
+  // The next work whose server has room, marked as running; none when there is no such work.
+  std::optional<Task> NextTaskLocked();
+  // Leaves room at the task's server, hands a feed over, and wakes whoever can go on.
+  void FinishLocked(const Task& task, FetchedFeed fetched);
   std::optional<std::size_t> NextPlaceLocked() const;
+  bool HasRoomLocked(const std::u16string& server) const;
   void ReachLocked(std::size_t place);
   void RemoveUntakenFiles();
 
@@ -62,10 +85,11 @@ private:
   DataConnection& connection_;
 
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable workReady_;
+  std::condition_variable feedDone_;
   std::vector<Slot> slots_;
-  std::map<std::u16string, int> runningByHost_;
-  std::size_t waiting_ = 0;
+  std::deque<LaterTransfer> later_;
+  std::map<std::u16string, int> runningByServer_;
   // The place being processed: fetching reaches no further than limits_.ahead beyond it.
   std::size_t reached_ = 0;
   bool closing_ = false;

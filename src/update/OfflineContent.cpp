@@ -1,5 +1,6 @@
 #include "OfflineContent.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "FileServices.h"
 #include "ImageTags.h"
 #include "StorageNames.h"
+#include "TransferBatch.h"
 #include "UrlParts.h"
 #include "WebAddress.h"
 
@@ -49,20 +51,60 @@ DownloadOptions BaseOptions(const OfflineContext& context) {
   return options;
 }
 
-void Fetch(const Channel& channel, const OfflineContext& context, std::u16string_view address,
-           std::u16string_view relativeName) {
+DownloadOptions OptionsFor(const Channel& channel, const OfflineContext& context,
+                           std::u16string_view address) {
   DownloadOptions options = BaseOptions(context);
   options.credentials = CredentialsFor(channel, address);
-  DownloadToDataFolder(address, relativeName, options, context.layout, context.connection);
+  return options;
+}
+
+void Fetch(const Channel& channel, const OfflineContext& context, std::u16string_view address,
+           std::u16string_view relativeName) {
+  DownloadToDataFolder(address, relativeName, OptionsFor(channel, context, address), context.layout,
+                       context.connection);
+}
+
+// An item's rewritten text and what became of each of its pictures' transfers.
+struct ImageItem {
+  FeedItem* item = nullptr;
+  RewrittenImages images;
+  // One per address; a picture that is not fetched counts as arrived.
+  std::vector<int> errorCodes;
+};
+
+// The items with pictures, rewritten, up to a stop.
+std::vector<ImageItem> RewriteItems(Channel& channel, const OfflineContext& context) {
+  std::vector<ImageItem> rewritten;
+  const Channel::ItemList& items = channel.Items();
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    if (Stopped(context)) break;
+    FeedItem& item = *items[index];
+    RewrittenImages images = RewriteImageSource(ImageWorkingCopy(item.description), channel.ID,
+                                                static_cast<int>(index), context.layout);
+    if (images.addresses.empty()) continue;
+    const std::size_t count = images.addresses.size();
+    rewritten.push_back({&item, std::move(images), std::vector<int>(count, 0)});
+  }
+  return rewritten;
 }
 
 // An address that is not fetched keeps its rewritten reference and its entry in the item's list,
-// just as a picture whose download fails does.
-void FetchImages(const Channel& channel, const FeedItem& item, const RewrittenImages& images,
+// just as a picture whose download fails does. The transfers are made ready here, in the
+// refresh's thread, so that the threads that run them read nothing of the channel.
+void FetchImages(const Channel& channel, std::vector<ImageItem>& items,
                  const OfflineContext& context) {
-  for (std::size_t n = 0; n < images.addresses.size(); ++n) {
-    if (const OptionalText address = FetchableImageAddress(images.addresses[n], item.link)) {
-      Fetch(channel, context, *address, images.localNames[n]);
+  TransferBatch batch(context.runTransfer);
+  for (ImageItem& pending : items) {
+    const RewrittenImages& images = pending.images;
+    for (std::size_t n = 0; n < images.addresses.size(); ++n) {
+      const OptionalText address = FetchableImageAddress(images.addresses[n], pending.item->link);
+      if (!address) continue;
+      batch.Add(*address, [&context, &result = pending.errorCodes[n], url = *address,
+                           name = images.localNames[n],
+                           options = OptionsFor(channel, context, *address)] {
+        result =
+            DownloadToDataFolder(url, name, options, context.layout, context.connection).errorCode;
+      });
     }
   }
 }
@@ -80,22 +122,19 @@ void StripImages(Channel& channel, const OfflineContext& context) {
   }
 }
 
+// The pictures of all items are fetched together, but the items take their new texts in order:
+// an item whose pictures a stop cut short stays as it was, and so does every item after it.
 void DownloadEmbeddedImages(Channel& channel, const OfflineContext& context) {
-  const Channel::ItemList& items = channel.Items();
-  for (std::size_t index = 0; index < items.size(); ++index) {
-    if (Stopped(context)) return;
-    FeedItem& item = *items[index];
-    RewrittenImages images = RewriteImageSource(ImageWorkingCopy(item.description), channel.ID,
-                                                static_cast<int>(index), context.layout);
-    if (images.addresses.empty()) continue;
-    FetchImages(channel, item, images, context);
-    // An item whose pictures were cut short stays as it was, rather than pointing at files that
-    // never arrived.
-    if (Stopped(context)) return;
+  std::vector<ImageItem> items = RewriteItems(channel, context);
+  FetchImages(channel, items, context);
+  for (ImageItem& pending : items) {
+    const std::vector<int>& codes = pending.errorCodes;
+    if (std::find(codes.begin(), codes.end(), kDownloadStopped) != codes.end()) return;
+    FeedItem& item = *pending.item;
     const auto guard = channel.LockItems();
-    item.embeddedImages.insert(item.embeddedImages.end(), images.localNames.begin(),
-                               images.localNames.end());
-    item.description = std::move(images.text);
+    item.embeddedImages.insert(item.embeddedImages.end(), pending.images.localNames.begin(),
+                               pending.images.localNames.end());
+    item.description = std::move(pending.images.text);
     channel.itemsChanged = true;
   }
 }

@@ -19,6 +19,7 @@
 #include "DownloadOptions.h"
 #include "FeedItem.h"
 #include "StorageLayout.h"
+#include "TransferBatch.h"
 
 namespace tw {
 
@@ -30,6 +31,9 @@ struct OfflineContext {
   const std::atomic<bool>& stopRefresh;
   // A podcast of the item arrived; its headline row shows the file as present from now on.
   std::function<void(const Channel&, const FeedItem&)> itemRowChanged;
+  // Where the pictures are fetched: a refresh of all channels lends its download threads, which
+  // take a few at a time within their limits per server. None: one after another, here.
+  TransferRunner runTransfer = {};
 };
 
 // Each step looks at stopRefresh before every item and hands it to every transfer as the stop
@@ -41,7 +45,8 @@ struct OfflineContext {
 void StripImages(Channel& channel, const OfflineContext& context);
 // Points the items' img sources at local files and fetches the pictures into them. A relative
 // source is fetched from where the item's link says; a source that is not fetched (another scheme,
-// no usable link) or does not arrive keeps its rewritten reference and its list entry.
+// no usable link) or does not arrive keeps its rewritten reference and its list entry. After a
+// stop, the items from the first one whose pictures it cut short on stay as they were.
 void DownloadEmbeddedImages(Channel& channel, const OfflineContext& context);
 // Fetches each item's linked page into its story file.
 void DownloadStories(Channel& channel, const OfflineContext& context);

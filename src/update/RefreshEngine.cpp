@@ -141,14 +141,35 @@ void RefreshEngine::RefreshInOrder(const ChannelList& channels, RefreshTally& ta
                    services_.connection);
   for (std::size_t place = 0; place < channels.size() && !services_.store.StopRefresh; ++place) {
     const ChannelPtr& channel = channels[place];
-    if (claims_.Claim(*channel)) {
-      const RefreshOutcome outcome =
-          ChannelRefresh(services_, channel).Run([&ahead, place] { return ahead.Take(place); });
-      Finish(channel, outcome, {});
-      Count(tally, outcome);
-    }
+    if (claims_.Claim(*channel)) Count(tally, RefreshAhead(ahead, place, channel));
     ahead.Pass(place);
   }
+}
+
+// The channel's pictures and logo share the download threads with the next feeds; the logo is
+// fetched beside the next channels. The channel stays claimed until its logo is in, so that no
+// other refresh writes the same file meanwhile; its refresh is reported done at once.
+RefreshOutcome RefreshEngine::RefreshAhead(FetchAhead& ahead, std::size_t place,
+                                           const ChannelPtr& channel) {
+  ChannelRefresh refresh(services_, channel);
+  const RefreshOutcome outcome =
+      refresh.Run({[&ahead, place] { return ahead.Take(place); },
+                   [&ahead](std::u16string_view url, std::function<void()> transfer) {
+                     ahead.RunLater(url, std::move(transfer));
+                   }});
+  std::optional<LogoFetch> logo = refresh.TakeLogo();
+  if (!logo) {
+    Finish(channel, outcome, {});
+    return outcome;
+  }
+  services_.observer.RefreshDone(channel, outcome, {});
+  // Copied first: the transfer below takes the logo.
+  const std::u16string url = logo->url;
+  ahead.RunLater(url, [this, channel, outcome, logo = std::move(*logo)] {
+    FetchLogo(logo, services_.layout, services_.connection);
+    Report(channel, outcome, claims_.Release(*channel));
+  });
+  return outcome;
 }
 
 std::vector<std::optional<FeedFetchJob>> RefreshEngine::FetchAheadJobs(
@@ -187,10 +208,15 @@ void RefreshEngine::RefreshClaimed(const ChannelPtr& channel, RefreshCompletion 
 
 void RefreshEngine::Finish(const ChannelPtr& channel, RefreshOutcome outcome,
                            RefreshCompletion completion) {
-  std::vector<RefreshCompletion> waiting = claims_.Release(*channel);
-  services_.observer.RefreshDone(channel, outcome, std::move(completion));
-  for (RefreshCompletion& waited : waiting) {
-    services_.observer.RefreshDone(channel, outcome, std::move(waited));
+  std::vector<RefreshCompletion> completions = claims_.Release(*channel);
+  completions.insert(completions.begin(), std::move(completion));
+  Report(channel, outcome, std::move(completions));
+}
+
+void RefreshEngine::Report(const ChannelPtr& channel, RefreshOutcome outcome,
+                           std::vector<RefreshCompletion> completions) const {
+  for (RefreshCompletion& completion : completions) {
+    services_.observer.RefreshDone(channel, outcome, std::move(completion));
   }
 }
 

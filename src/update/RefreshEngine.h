@@ -14,12 +14,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
 #include "ChannelRefresh.h"
 #include "ChannelStore.h"
 #include "FeedFetch.h"
+#include "FetchAhead.h"
 #include "RefreshClaims.h"
 #include "RefreshObserver.h"
 #include "RefreshServices.h"
@@ -75,10 +77,14 @@ private:
   RefreshTally RunAll(bool force, const ChannelList& order);
   // Counts into the tally as it goes, so that what was done before a failure still counts.
   void RefreshInOrder(const ChannelList& channels, RefreshTally& tally);
+  RefreshOutcome RefreshAhead(FetchAhead& ahead, std::size_t place, const ChannelPtr& channel);
   ChannelList ChannelsToRefresh(bool force, const ChannelList& order) const;
   std::vector<std::optional<FeedFetchJob>> FetchAheadJobs(const ChannelList& channels) const;
   void RefreshClaimed(const ChannelPtr& channel, RefreshCompletion completion);
+  // Frees the channel and reports the outcome, with the completion, then to those that waited.
   void Finish(const ChannelPtr& channel, RefreshOutcome outcome, RefreshCompletion completion);
+  void Report(const ChannelPtr& channel, RefreshOutcome outcome,
+              std::vector<RefreshCompletion> completions) const;
 
   const RefreshServices services_;
   RefreshClaims claims_;

@@ -16,9 +16,10 @@ namespace tw {
 struct FetchAheadLimits {
   int atOnce = 8;
   int perHost = 2;
-  // How many channels beyond the one being processed may be fetched, so that a stop has little
+  // How many channels beyond the one being processed may be fetched: enough that every server
+  // has feeds in reach when neighbours in the order share one, few enough that a stop has little
   // to throw away.
-  int ahead = 16;
+  int ahead = 64;
 };
 
 struct RefreshServices {

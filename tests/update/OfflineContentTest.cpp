@@ -1,11 +1,16 @@
 // The offline steps against a server on 127.0.0.1, over a data folder in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -18,6 +23,7 @@
 #include "StorageLayout.h"
 #include "StoredFeed.h"
 #include "TempDir.h"
+#include "TransferBatch.h"
 
 namespace tw {
 namespace {
@@ -86,6 +92,27 @@ protected:
   test::RequestLog log;
   // Last, so that it stops before anything its handlers use goes away.
   test::LocalHttpServer server;
+};
+
+// Runs each transfer on a thread of its own, as a refresh of all channels hands them to its
+// download threads.
+class ThreadPerTransfer {
+public:
+  ThreadPerTransfer() = default;
+  ~ThreadPerTransfer() {
+    for (std::thread& thread : threads_) thread.join();
+  }
+  ThreadPerTransfer(const ThreadPerTransfer&) = delete;
+  ThreadPerTransfer& operator=(const ThreadPerTransfer&) = delete;
+
+  TransferRunner Runner() {
+    return [this](std::u16string_view, std::function<void()> transfer) {
+      threads_.emplace_back(std::move(transfer));
+    };
+  }
+
+private:
+  std::vector<std::thread> threads_;
 };
 
 // ---- Scanning an item's text ----
@@ -243,6 +270,95 @@ TEST_F(OfflineContentTest, EmbeddedImagesAreFetchedIntoTheChannelFolderAndTheTex
   EXPECT_EQ(failed.embeddedImages, std::vector<std::u16string>{u"Channel7/EmbedImage3_1.gif"});
   EXPECT_EQ(plain.description, u"no pictures here");
   EXPECT_TRUE(plain.embeddedImages.empty());
+  EXPECT_TRUE(channel.itemsChanged);
+}
+
+TEST_F(OfflineContentTest, PicturesOfSeveralItemsComeTogetherAndEachTextAsAlone) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int inFlight = 0;
+  int mostInFlight = 0;
+  server.Routes().Get(R"(/held/(\d+)\.gif)",
+                      [&](const httplib::Request& request, httplib::Response& response) {
+                        {
+                          std::unique_lock lock(mutex);
+                          mostInFlight = std::max(mostInFlight, ++inFlight);
+                          changed.notify_all();
+                          // Held until all three are in flight, or a moment has passed.
+                          changed.wait_for(lock, 500ms, [&] { return mostInFlight >= 3; });
+                          --inFlight;
+                        }
+                        response.set_content("GIF" + std::string(request.matches[1]), "image/gif");
+                      });
+  server.Start();
+  const FeedItem& two =
+      AddItem(u"<img src=\"" + Url("/held/1.gif") + u"\"><img src='" + Url("/held/2.gif") + u"'>");
+  const FeedItem& plain = AddItem(u"no pictures here");
+  const FeedItem& one = AddItem(u"<IMG SRC=\"" + Url("/held/3.gif") + u"\" />");
+  ThreadPerTransfer threads;
+  OfflineContext context = Context();
+  context.runTransfer = threads.Runner();
+
+  DownloadEmbeddedImages(channel, context);
+
+  {
+    const std::lock_guard lock(mutex);
+    EXPECT_EQ(mostInFlight, 3);
+  }
+  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/EmbedImage1_1.gif")), "GIF1");
+  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/EmbedImage1_2.gif")), "GIF2");
+  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/EmbedImage3_1.gif")), "GIF3");
+  EXPECT_EQ(two.description, u"<img src=\"" + Local("Channel7/EmbedImage1_1.gif") +
+                                 u"\"><img src='" + Local("Channel7/EmbedImage1_2.gif") + u"'>");
+  EXPECT_EQ(two.embeddedImages, (std::vector<std::u16string>{u"Channel7/EmbedImage1_1.gif",
+                                                             u"Channel7/EmbedImage1_2.gif"}));
+  EXPECT_EQ(plain.description, u"no pictures here");
+  EXPECT_EQ(one.description, u"<IMG SRC=\"" + Local("Channel7/EmbedImage3_1.gif") + u"\" />");
+  EXPECT_EQ(one.embeddedImages, std::vector<std::u16string>{u"Channel7/EmbedImage3_1.gif"});
+  EXPECT_TRUE(channel.itemsChanged);
+}
+
+// The later item's picture may well have arrived by the stop; it still stays as it was, as it
+// would have had its pictures come one after another.
+TEST_F(OfflineContentTest, AStopAmongPicturesThatComeTogetherKeepsTheItemsFromTheCutOneOn) {
+  Serve("/first.gif", 200, "first");
+  Serve("/later.gif", 200, "later");
+  server.Routes().Get("/slow.gif", [this](const httplib::Request&, httplib::Response& response) {
+    response.set_chunked_content_provider("image/gif", [this](std::size_t offset,
+                                                              httplib::DataSink& sink) {
+      if (offset == 0) {
+        // The first item's picture is in before the stop comes.
+        for (int wait = 0; wait < 200 && !fs::exists(Data("Channel7/EmbedImage1_1.gif")); ++wait) {
+          std::this_thread::sleep_for(10ms);
+        }
+        stop = true;
+      }
+      if (offset > 4'000'000) return false;
+      std::this_thread::sleep_for(2ms);
+      const std::string block(4096, 'g');
+      return sink.write(block.data(), block.size());
+    });
+  });
+  server.Start();
+  const FeedItem& first = AddItem(u"<img src=\"" + Url("/first.gif") + u"\">");
+  const std::u16string cutText = u"<img src=\"" + Url("/slow.gif") + u"\">";
+  const FeedItem& cut = AddItem(cutText);
+  const std::u16string laterText = u"<img src=\"" + Url("/later.gif") + u"\">";
+  const FeedItem& later = AddItem(laterText);
+  ThreadPerTransfer threads;
+  OfflineContext context = Context();
+  context.runTransfer = threads.Runner();
+
+  DownloadEmbeddedImages(channel, context);
+
+  EXPECT_EQ(first.description, u"<img src=\"" + Local("Channel7/EmbedImage1_1.gif") + u"\">");
+  EXPECT_EQ(first.embeddedImages, std::vector<std::u16string>{u"Channel7/EmbedImage1_1.gif"});
+  EXPECT_EQ(cut.description, cutText);
+  EXPECT_TRUE(cut.embeddedImages.empty());
+  EXPECT_FALSE(fs::exists(Data("Channel7/EmbedImage2_1.gif")));
+  EXPECT_FALSE(fs::exists(Data("Channel7/EmbedImage2_1.gif.part")));
+  EXPECT_EQ(later.description, laterText);
+  EXPECT_TRUE(later.embeddedImages.empty());
   EXPECT_TRUE(channel.itemsChanged);
 }
 
