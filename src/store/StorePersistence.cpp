@@ -60,9 +60,13 @@ void WriteChangedItemState(const ChannelStore& store, StorageLayout& layout) {
   for (const auto& category : store.categories) {
     for (const auto& channel : category->Channels()) {
       if (!channel->itemsChanged) continue;
-      const auto path =
-          layout.DataPath(channel->storedFeedName ? channel->storedFeedName
-                                                  : OptionalText(StoredFeedFileName(channel->ID)));
+      OptionalText name;
+      {
+        // A refresh on a worker names a channel's first stored feed.
+        const auto lock = channel->LockItems();
+        name = channel->storedFeedName.value_or(StoredFeedFileName(channel->ID));
+      }
+      const auto path = layout.DataPath(name);
       if (path) WriteItemState(*channel, *path);
     }
   }

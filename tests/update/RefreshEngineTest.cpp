@@ -297,6 +297,25 @@ TEST_F(RefreshEngineTest, AFailedDownloadOrParseKeepsTheStoredFeedItemsAndReadSt
   EXPECT_EQ(StrayFiles(), Lines{});
 }
 
+// Refresh All saves the store on the caller's thread while a single channel's refresh may be
+// failing on its own worker; under ThreadSanitizer an unguarded read of the error text shows here.
+TEST_F(RefreshEngineTest, TheStoreCanBeSavedWhileAChannelFailsOnItsWorker) {
+  Category& news = AddCategory(u"News");
+  ChannelPtr channel = AddChannelWithStoredFeed(news, 30, "/feed30");
+  Serve("/feed30", "gone", 404);
+  server.Start();
+  RefreshEngine engine(Services());
+
+  ASSERT_TRUE(engine.RefreshChannel(channel, true));
+  while (!observer.WaitForDone(1, std::chrono::milliseconds(0))) {
+    EXPECT_TRUE(SaveAll(store, layout, passwords));
+  }
+  engine.Wait();
+  EXPECT_TRUE(SaveAll(store, layout, passwords));
+  EXPECT_NE(test::ReadFileBytes(DataFolder() / "TWChannels.opml").find("tw_hasErrors=\"yes\""),
+            std::string::npos);
+}
+
 TEST_F(RefreshEngineTest, AChannelWithoutAddressIsLeftUntouchedAndItsCompletionStillRuns) {
   ChannelPtr channel = AddChannel(AddCategory(u"News"), 7, "/feed");
   channel->xmlUrl = u"";
