@@ -7,6 +7,7 @@
 #   GEN_FEEDS=path/gen_feeds.py   the feed generator, by default ../shared/bench/gen_feeds.py
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/median.sh"
 generator=${GEN_FEEDS:-$root/../shared/bench/gen_feeds.py}
 runs=${RUNS:-5}
 items=${ITEMS:-20000}
@@ -35,8 +36,7 @@ done
 
 # median MODE FIELD: the median of one field over the runs of one mode.
 median() {
-  sed -n "s/^mode=$1 .* $2=\([0-9.]*\).*/\1/p" "$results" | sort -g |
-    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+  sed -n "s/^mode=$1 .* $2=\([0-9.]*\).*/\1/p" "$results" | median_of
 }
 
 stored_s=$(median stored seconds)

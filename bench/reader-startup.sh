@@ -8,6 +8,7 @@
 #   BUILD=folder                  the build folder, by default build-bench
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/median.sh"
 generator=${GEN_FEEDS:-$root/../shared/bench/gen_feeds.py}
 runs=${RUNS:-11}
 channels=${CHANNELS:-500}
@@ -44,8 +45,7 @@ done
 
 # median MODE FIELD: the median of one field over the runs of one mode.
 median() {
-  sed -n "s/^mode=$1 .* $2=\([0-9.]*\).*/\1/p" "$results" | sort -g |
-    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+  sed -n "s/^mode=$1 .* $2=\([0-9.]*\).*/\1/p" "$results" | median_of
 }
 
 empty_ms=$(median empty ms)

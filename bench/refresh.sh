@@ -14,6 +14,7 @@
 #   BUILD=...                     the Release build folder, by default build-bench
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/median.sh"
 generator=${GEN_FEEDS:-$root/../shared/bench/gen_feeds.py}
 server=${SERVE:-$root/../shared/bench/serve.py}
 runs=${RUNS:-3}
@@ -174,8 +175,7 @@ done
 # median DELAY ORIGINS TOOL FIELD: the median of one field over the runs of one tool at one delay
 # and number of servers.
 median() {
-  sed -n "s/^delay=$1 origins=$2 tool=$3 .*$4=\([0-9.]*\).*/\1/p" "$results" | sort -g |
-    awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+  sed -n "s/^delay=$1 origins=$2 tool=$3 .*$4=\([0-9.]*\).*/\1/p" "$results" | median_of
 }
 
 echo
