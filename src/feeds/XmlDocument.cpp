@@ -314,6 +314,10 @@ std::u16string WideQualifiedName(const xmlNs* ns, const xmlChar* name, std::size
   return ns && ns->prefix ? WideCut(QualifiedName(ns, name), limit) : WideCut(View(name), limit);
 }
 
+std::u16string AttributeName(const xmlAttr* attribute) {
+  return WideQualifiedName(attribute->ns, attribute->name, XmlDocument::kNameLimit);
+}
+
 std::u16string DomName(const xmlNode* node, std::size_t limit) {
   switch (node->type) {
     case XML_ELEMENT_NODE:
@@ -406,19 +410,30 @@ std::string TextOf(const xmlNode* node, std::size_t byteLimit) {
   }
 }
 
-// Nearly every element a reader asks for holds one text or CDATA node and nothing else; its
-// content is taken as it stands instead of being gathered into a copy first.
-const xmlChar* SoleCharacterData(const xmlNode* node) {
-  const xmlNode* child = node->type == XML_ELEMENT_NODE ? node->children : nullptr;
-  if (!child || child->next) return nullptr;
-  const bool characterData = child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE;
-  return characterData ? child->content : nullptr;
+// Nearly every element a reader asks for, and nearly every attribute, holds one text or CDATA
+// node and nothing else; its content is taken as it stands instead of being gathered into a copy
+// first.
+const xmlChar* SoleCharacterData(const xmlNode* children) {
+  if (!children || children->next) return nullptr;
+  const bool characterData =
+      children->type == XML_TEXT_NODE || children->type == XML_CDATA_SECTION_NODE;
+  return characterData ? children->content : nullptr;
 }
 
-// Nearly every attribute name is plain ASCII without a prefix, and a channels file or a stored
-// feed asks for thousands of them: those compare in place, without a wide copy. None when the
-// quick answer does not apply.
-std::optional<bool> SameAsciiName(const xmlAttr* attribute, std::u16string_view name) {
+// The character data of the attribute, the document's own entities expanded.
+std::u16string AttributeValue(const xmlAttr* attribute, std::size_t limit) {
+  if (const xmlChar* text = SoleCharacterData(attribute->children)) {
+    return WideCut(View(text), limit);
+  }
+  CharacterData value(BytesFor(limit));
+  value.AddSiblings(attribute->children);
+  return WideCut(value.Take(), limit);
+}
+
+// Nearly every attribute name is plain ASCII without a prefix, and a stored feed asks for
+// thousands of them: those compare in place, without a wide copy. None when the quick answer does
+// not apply.
+std::optional<bool> QuickSameName(const xmlAttr* attribute, std::u16string_view name) {
   const std::string_view written = View(attribute->name);
   const auto isAscii = [](auto text) {
     return std::all_of(text.begin(), text.end(), [](auto unit) { return unit >= 0 && unit < 0x80; });
@@ -434,15 +449,68 @@ std::optional<bool> SameAsciiName(const xmlAttr* attribute, std::u16string_view 
 
 const xmlAttr* FindAttributeNode(const xmlNode* element, std::u16string_view name) {
   for (const xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
-    if (const std::optional<bool> same = SameAsciiName(attribute, name)) {
+    if (const std::optional<bool> same = QuickSameName(attribute, name)) {
       if (*same) return attribute;
       continue;
     }
-    const std::u16string attributeName =
-        WideQualifiedName(attribute->ns, attribute->name, XmlDocument::kNameLimit);
-    if (SameName(attributeName, name)) return attribute;
+    if (SameName(AttributeName(attribute), name)) return attribute;
   }
   return nullptr;
+}
+
+// ---- Reading every attribute at once ----
+
+// Room made up front for as many attributes as a channel outline has: growing the buffers
+// attribute by attribute costs about as much as reading the attributes.
+constexpr std::size_t kTypicalAttributes = 16;
+constexpr std::size_t kTypicalAttributeText = 20;
+
+// Two ASCII names that are the same regardless of case have the same key, and most that are not
+// differ in it; a name that is not ASCII may fold to anything and has the one key that says so.
+constexpr std::uint64_t kNonAsciiKey = 0;
+
+constexpr std::uint64_t AsciiNameKey(std::u16string_view name) {
+  if (name.empty()) return kNonAsciiKey;
+  return std::uint64_t{FoldAsciiCase(name.front())} << 48 |
+         std::uint64_t{FoldAsciiCase(name.back())} << 32 | name.size();
+}
+
+std::uint64_t NameKey(std::u16string_view name) {
+  return IsAsciiName(name) ? AsciiNameKey(name) : kNonAsciiKey;
+}
+
+// Widens ASCII text onto the end of `into`; false, with `into` as it was, for text that is not
+// ASCII or is longer than the limit, which takes the full conversion.
+bool AppendAscii(std::u16string& into, const xmlChar* text, std::size_t limit) {
+  const std::size_t start = into.size();
+  for (const xmlChar* unit = text; *unit != 0; ++unit) {
+    if (*unit >= 0x80 || into.size() - start == limit) {
+      into.resize(start);
+      return false;
+    }
+    into.push_back(*unit);
+  }
+  return true;
+}
+
+// Appends the name as AttributeName gives it, and gives its key.
+std::uint64_t AppendName(std::u16string& into, const xmlAttr* attribute) {
+  const std::size_t start = into.size();
+  const bool prefixed = attribute->ns && attribute->ns->prefix;
+  if (!prefixed && AppendAscii(into, attribute->name, XmlDocument::kNameLimit)) {
+    return AsciiNameKey(std::u16string_view(into).substr(start));
+  }
+  into += AttributeName(attribute);
+  return NameKey(std::u16string_view(into).substr(start));
+}
+
+// What AttributeValue gives; the one text node that nearly every value is goes in without a copy
+// in between.
+void AppendValue(std::u16string& into, const xmlAttr* attribute) {
+  const xmlChar* text = SoleCharacterData(attribute->children);
+  if (!text || !AppendAscii(into, text, XmlDocument::kTextLimit)) {
+    into += AttributeValue(attribute, XmlDocument::kTextLimit);
+  }
 }
 
 void CollectElements(xmlNode* first, std::string_view name, std::vector<XmlNode>& found) {
@@ -608,7 +676,8 @@ std::u16string XmlDocument::NodeText(XmlNode node, std::size_t limit) const {
   return Guarded(std::u16string(), [&] {
     const xmlNode* current = Raw(Owned(node));
     if (!current) return std::u16string();
-    if (const xmlChar* text = SoleCharacterData(current)) return WideCut(View(text), limit);
+    const xmlNode* children = current->type == XML_ELEMENT_NODE ? current->children : nullptr;
+    if (const xmlChar* text = SoleCharacterData(children)) return WideCut(View(text), limit);
     return WideCut(TextOf(current, BytesFor(limit)), limit);
   });
 }
@@ -645,11 +714,43 @@ OptionalText XmlDocument::FindAttribute(XmlAttributes attributes, std::u16string
     const xmlNode* element = Raw(Owned(XmlNodeAccess::Element(attributes)));
     const xmlAttr* attribute = element ? FindAttributeNode(element, name) : nullptr;
     if (!attribute) return std::nullopt;
-    const std::size_t valueLimit = std::min(limit, kTextLimit);
-    CharacterData value(BytesFor(valueLimit));
-    value.AddSiblings(attribute->children);
-    return WideCut(value.Take(), valueLimit);
+    return AttributeValue(attribute, std::min(limit, kTextLimit));
   });
+}
+
+XmlAttributeValues XmlDocument::ReadAttributes(XmlAttributes attributes) const {
+  return Guarded(XmlAttributeValues(), [&] {
+    XmlAttributeValues values;
+    const xmlNode* element = Raw(Owned(XmlNodeAccess::Element(attributes)));
+    if (!element) return values;
+    values.entries_.reserve(kTypicalAttributes);
+    std::u16string& text = values.text_;
+    text.reserve(kTypicalAttributes * kTypicalAttributeText);
+    for (const xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
+      XmlAttributeValues::Entry entry;
+      entry.start = text.size();
+      entry.nameKey = AppendName(text, attribute);
+      entry.nameSize = text.size() - entry.start;
+      AppendValue(text, attribute);
+      entry.valueSize = text.size() - entry.start - entry.nameSize;
+      values.entries_.push_back(entry);
+    }
+    return values;
+  });
+}
+
+std::optional<std::u16string_view> XmlAttributeValues::Find(std::u16string_view name) const {
+  const std::uint64_t key = NameKey(name);
+  for (const Entry& entry : entries_) {
+    // SameName, with the keys of two ASCII names looked at first.
+    const bool bothAscii = key != kNonAsciiKey && entry.nameKey != kNonAsciiKey;
+    if (bothAscii && entry.nameKey != key) continue;
+    const std::u16string_view written(text_.data() + entry.start, entry.nameSize);
+    if (bothAscii ? SameAsciiName(written, name) : SameText(written, name)) {
+      return std::u16string_view(text_.data() + entry.start + entry.nameSize, entry.valueSize);
+    }
+  }
+  return std::nullopt;
 }
 
 XmlNodeList XmlDocument::ElementsByTagName(std::u16string_view name) const {

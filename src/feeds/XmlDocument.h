@@ -9,8 +9,10 @@
 // document, or an empty one, makes every operation give its failure value.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +58,28 @@ public:
 private:
   friend struct XmlNodeAccess;
   XmlNode element_;
+};
+
+// Every attribute of one element, read in one pass, for a caller that asks one element for many
+// names: FindAttribute walks the attributes again for each name. It holds its own copies, so it
+// outlives the document.
+class XmlAttributeValues {
+public:
+  // The same answer FindAttribute gives with its default limit, valid as long as this object.
+  std::optional<std::u16string_view> Find(std::u16string_view name) const;
+
+private:
+  friend class XmlDocument;
+  // Each attribute's name, then its value, one after the other in text_: one allocation for the
+  // element instead of two for each attribute.
+  struct Entry {
+    std::size_t start = 0;
+    std::size_t nameSize = 0;
+    std::size_t valueSize = 0;
+    std::uint64_t nameKey = 0;  // tells most names apart at a glance
+  };
+  std::u16string text_;
+  std::vector<Entry> entries_;
 };
 
 // The elements found by ElementsByTagName, in document order, with a reading position.
@@ -111,6 +135,8 @@ public:
   // there is none.
   OptionalText FindAttribute(XmlAttributes attributes, std::u16string_view name,
                              std::size_t limit = kTextLimit) const;
+  // All of them at once, in document order; empty for no attributes.
+  XmlAttributeValues ReadAttributes(XmlAttributes attributes) const;
 
   // All elements of exactly that name (case and prefix included), in document order.
   XmlNodeList ElementsByTagName(std::u16string_view name) const;

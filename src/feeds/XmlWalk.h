@@ -8,16 +8,26 @@
 
 namespace tw {
 
-// Names of elements and attributes compare without case, prefix included as written. Nearly
-// every name is ASCII, and between two ASCII names case folding is ASCII folding, so those skip
-// the full comparison.
-inline bool SameName(std::u16string_view name, std::u16string_view expected) {
-  const auto isAscii = [](std::u16string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; });
-  };
-  if (!isAscii(name) || !isAscii(expected)) return SameText(name, expected);
-  return std::equal(name.begin(), name.end(), expected.begin(), expected.end(),
+// Nearly every name is ASCII, and between two ASCII names case folding is ASCII folding, so those
+// skip the full comparison. Names are short: a look at every unit, without a branch on each, is
+// quicker than stopping at the first one that is not ASCII.
+inline bool IsAsciiName(std::u16string_view name) {
+  char16_t units = 0;
+  for (char16_t unit : name) units |= unit;
+  return units < 0x80;
+}
+
+// Names are nearly always asked for as they are written, so the plain comparison comes first.
+inline bool SameAsciiName(std::u16string_view name, std::u16string_view expected) {
+  return name == expected ||
+         std::equal(name.begin(), name.end(), expected.begin(), expected.end(),
                     [](char16_t a, char16_t b) { return FoldAsciiCase(a) == FoldAsciiCase(b); });
+}
+
+// Names of elements and attributes compare without case, prefix included as written.
+inline bool SameName(std::u16string_view name, std::u16string_view expected) {
+  if (!IsAsciiName(name) || !IsAsciiName(expected)) return SameText(name, expected);
+  return SameAsciiName(name, expected);
 }
 
 // Visits the element children of `parent` in document order; the text, comments and other nodes

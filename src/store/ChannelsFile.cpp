@@ -46,28 +46,32 @@ void Take(Field& field, const std::optional<Value>& value) {
 }
 
 // The attributes of one element in the value forms the writer uses; absent when not present.
+// A channel is asked for some twenty names, so its attributes are read once, not once per name.
 class AttributeReader {
 public:
   AttributeReader(const XmlDocument& document, XmlNode element)
-      : document_(document), attributes_(document.Attributes(element)) {}
+      : attributes_(document.ReadAttributes(document.Attributes(element))) {}
 
+  bool Has(std::u16string_view name) const { return attributes_.Find(name).has_value(); }
   OptionalText Text(std::u16string_view name) const {
-    return document_.FindAttribute(attributes_, name);
+    const std::optional<std::u16string_view> value = attributes_.Find(name);
+    return value ? OptionalText(*value) : std::nullopt;
   }
   OptionalText TextOr(std::u16string_view name, std::u16string_view otherName) const {
     OptionalText value = Text(name);
     return value ? value : Text(otherName);
   }
   std::optional<std::int32_t> Number(std::u16string_view name) const {
-    const OptionalText value = Text(name);
+    const std::optional<std::u16string_view> value = attributes_.Find(name);
     if (!value) return std::nullopt;
     return TextToInt(*value);
   }
-  // Only "yes" sets a flag: "1" and "true" were never written by the program.
+  // Only "yes" sets a flag: "1" and "true" were never written by the program. The comparison is
+  // SameText's, through the ASCII shortcut that names take.
   std::optional<bool> Flag(std::u16string_view name) const {
-    const OptionalText value = Text(name);
+    const std::optional<std::u16string_view> value = attributes_.Find(name);
     if (!value) return std::nullopt;
-    return SameText(std::u16string_view(*value), u"yes");
+    return SameName(*value, u"yes");
   }
   // A present value that is empty or unreadable leaves the date invalid.
   void Date(std::u16string_view name, TimeStamp& date) const {
@@ -78,8 +82,7 @@ public:
   }
 
 private:
-  const XmlDocument& document_;
-  XmlAttributes attributes_;
+  XmlAttributeValues attributes_;
 };
 
 class AttributeWriter {
@@ -158,7 +161,7 @@ void ChannelsFileReader::ReadUpdateSettings(const AttributeReader& in) {
 void ChannelsFileReader::ReadBody(XmlNode body, CategoryList& target) {
   ForEachChildNamed(document_, body, u"outline", [&](XmlNode outline) {
     const AttributeReader in(document_, outline);
-    if (in.Text(u"xmlUrl")) {
+    if (in.Has(u"xmlUrl")) {
       Category* category = FindDefaultCategory(target);
       if (category == nullptr) category = AddDefaultCategory(target);
       category->AppendChannel(ReadChannel(in));
@@ -175,7 +178,7 @@ void ChannelsFileReader::ReadBody(XmlNode body, CategoryList& target) {
 void ChannelsFileReader::ReadFolder(XmlNode folder, Category& category) {
   ForEachChildNamed(document_, folder, u"outline", [&](XmlNode outline) {
     const AttributeReader in(document_, outline);
-    if (in.Text(u"xmlUrl")) {
+    if (in.Has(u"xmlUrl")) {
       category.AppendChannel(ReadChannel(in));
     } else {
       ReadFolder(outline, category);

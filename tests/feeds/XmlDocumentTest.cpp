@@ -512,6 +512,63 @@ TEST(XmlDocumentAttributes, ValuesAreCutAtTheTextLimit) {
             std::u16string(XmlDocument::kTextLimit, u'v'));
 }
 
+// Reading every attribute at once must answer each name as FindAttribute does, down to the
+// quirks: the first match wins, names fold as Unicode text once either side is not ASCII, and
+// names and values are cut where FindAttribute cuts them.
+TEST(XmlDocumentAttributes, ReadingAllAtOnceAnswersAsFindAttribute) {
+  const std::u16string longName(300, u'n');
+  const std::u16string longAscii(20'000, u'v');
+  const std::u16string longAccented(20'000, u'\u00E9');
+  XmlDocument document;
+  ASSERT_TRUE(document.LoadText(
+      u"<!DOCTYPE r [<!ENTITY who \"world\">]>"
+      u"<r xmlns:dc=\"http://purl.org/dc/elements/1.1/\" TW_WASREAD=\"yes\" a=\"1\" A=\"2\""
+      u" empty=\"\" dc:title=\"prefixed\" \u00F1ame=\"tilde\" stra\u00DFe=\"sharp s\""
+      u" \u212Aey=\"kelvin\" key=\"plain key\" refs=\"a&amp;b&#233;&#x41; &lt;&who;&gt;\""
+      u" ascii=\"" + longAscii + u"\" accented=\"" + longAccented + u"\" " + longName +
+      u"=\"long name\" caf\u00E9=\"caf\u00E9 au lait\"/>"));
+  const XmlAttributes attributes = document.Attributes(Root(document));
+  const XmlAttributeValues values = document.ReadAttributes(attributes);
+  struct Case {
+    std::u16string name;
+    OptionalText expected;
+  };
+  const std::vector<Case> cases = {
+      {u"tw_wasRead", u"yes"},
+      {u"a", u"1"},
+      {u"A", u"1"},
+      {u"empty", u""},
+      {u"DC:Title", u"prefixed"},
+      {u"title", std::nullopt},
+      {u"\u00D1AME", u"tilde"},
+      {u"STRASSE", u"sharp s"},
+      // The Kelvin sign folds to "k", so it is the first "key" and "KEY" is it too.
+      {u"key", u"kelvin"},
+      {u"\u212AEY", u"kelvin"},
+      {u"refs", u"a&b\u00E9A <world>"},
+      {u"ascii", std::u16string(XmlDocument::kTextLimit, u'v')},
+      {u"accented", std::u16string(XmlDocument::kTextLimit, u'\u00E9')},
+      {std::u16string(XmlDocument::kNameLimit, u'n'), u"long name"},
+      {longName, std::nullopt},
+      {u"CAF\u00C9", u"caf\u00E9 au lait"},
+      {u"missing", std::nullopt},
+      {u"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToNarrow(c.name.substr(0, 20)));
+    EXPECT_EQ(document.FindAttribute(attributes, c.name), c.expected);
+    const std::optional<std::u16string_view> value = values.Find(c.name);
+    EXPECT_EQ(value ? OptionalText(*value) : std::nullopt, c.expected);
+  }
+
+  // The values are copies: they outlive the tree they were read from.
+  ASSERT_TRUE(document.LoadText(u"<other/>"));
+  EXPECT_EQ(values.Find(u"dc:title"), u"prefixed");
+  // Nothing to read gives nothing.
+  EXPECT_EQ(document.ReadAttributes(document.Attributes(Root(document))).Find(u"a"), std::nullopt);
+  EXPECT_EQ(document.ReadAttributes(XmlAttributes()).Find(u"a"), std::nullopt);
+}
+
 TEST(XmlDocumentElementsByTagName, FindsExactNamesAnywhereInDocumentOrder) {
   XmlDocument document;
   EXPECT_EQ(document.ListLength(document.ElementsByTagName(u"item")), 0u);
