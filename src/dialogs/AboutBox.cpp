@@ -25,7 +25,7 @@ constexpr int kLineHeight = 8;
 
 QLabel* NewLogo(int bitmap, QWidget& page) {
   auto* logo = new QLabel(&page);
-  const QPixmap picture = ResourceBitmap(bitmap);
+  const QPixmap picture = QPixmap::fromImage(ResourceBitmap(bitmap));
   logo->setPixmap(picture);
   // As the phone's picture control, the banner takes its bitmap's own size at the top left.
   logo->setGeometry(QRect(QPoint(0, 0), picture.size()));

@@ -29,7 +29,7 @@ constexpr int kIndexRole = Qt::UserRole;
 
 QIcon Icon(int bitmap) {
   return QIcon(
-      QPixmap::fromImage(WithTransparentColour(ResourceBitmap(bitmap).toImage(), kTransparentRed)));
+      QPixmap::fromImage(WithTransparentColour(ResourceBitmap(bitmap), kTransparentRed)));
 }
 
 QString NodeText(const OptionalText& text) {

@@ -28,7 +28,7 @@ CategoryScreen::CategoryScreen(QWidget* parent)
   list_->setFrameStyle(QFrame::Box | QFrame::Plain);
   list_->setLineWidth(1);
   for (const int bitmap : kRowIconBitmaps) {
-    list_->AddImage(ResourceBitmap(bitmap).toImage(), kTransparentRed);
+    list_->AddImage(ResourceBitmap(bitmap), kTransparentRed);
   }
   strip_->hide();
   setFocusProxy(list_);

@@ -68,7 +68,7 @@ HeadlinesScreen::HeadlinesScreen(ChannelStore& store, StorageLayout& layout, QWi
     header.SetShrink(true);
   });
   for (const int bitmap : kHeadlineRowBitmaps) {
-    list_->AddImage(ResourceBitmap(bitmap).toImage(), kTransparentRed);
+    list_->AddImage(ResourceBitmap(bitmap), kTransparentRed);
   }
   strip_->hide();
   setFocusProxy(list_);

@@ -29,7 +29,7 @@ ItemScreen::ItemScreen(StorageLayout& layout, QWidget* parent)
     // The marker's red corners are see-through on the page as in the headline list.
     view.SetInlineImageSource([this](const QString& name) {
       if (!IsPodcastMarkerSource(name.toStdU16String())) return QImage();
-      return WithTransparentColour(ResourceBitmap(marker_).toImage(), kTransparentRed);
+      return WithTransparentColour(ResourceBitmap(marker_), kTransparentRed);
     });
     setFocusProxy(&view);
     connect(&view, &HtmlView::LinkClicked, this, &ItemScreen::LinkClicked);

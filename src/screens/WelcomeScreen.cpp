@@ -29,7 +29,7 @@ WelcomeScreen::WelcomeScreen(QWidget* parent)
     // The margins the page's body asks for, which the view does not read from the page itself.
     view.document()->setDocumentMargin(kPageMargin);
     // The page names one picture, and whatever it asks for is the logo for this screen's width.
-    view.SetInlineImageSource([this](const QString&) { return ResourceBitmap(logo_).toImage(); });
+    view.SetInlineImageSource([this](const QString&) { return ResourceBitmap(logo_); });
     setFocusProxy(&view);
     // The page comes before the button, as on a screen that made both at once.
     if (button_) setTabOrder(&view, button_);

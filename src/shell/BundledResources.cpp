@@ -1,6 +1,7 @@
 #include "BundledResources.h"
 
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QString>
 #include <array>
@@ -71,9 +72,13 @@ private:
 
 }  // namespace
 
-QPixmap ResourceBitmap(int number) {
+QImage ResourceBitmap(int number) {
   LoadResourcesOnce();
-  return QPixmap(QStringLiteral(":/bitmaps/%1.png").arg(number));
+  // Every bitmap is a PNG. Told so, the reader decodes it at once; left to guess, it first loads
+  // every image plug-in of the system, which the start-up would wait for.
+  QImageReader reader(QStringLiteral(":/bitmaps/%1.png").arg(number), "png");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
 }
 
 QIcon ApplicationIcon() { return QIcon(new ApplicationIconEngine); }

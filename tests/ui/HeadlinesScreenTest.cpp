@@ -60,7 +60,7 @@ struct Headlines {
 };
 
 QImage MarkerIcon(int bitmap) {
-  return WithTransparentColour(ResourceBitmap(bitmap).toImage(), kTransparentRed)
+  return WithTransparentColour(ResourceBitmap(bitmap), kTransparentRed)
       .convertToFormat(QImage::Format_ARGB32);
 }
 

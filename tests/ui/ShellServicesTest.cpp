@@ -164,7 +164,7 @@ private slots:
     QFETCH(int, number);
     QFETCH(QSize, size);
     QFETCH(bool, redIsTransparent);
-    const QImage image = ResourceBitmap(number).toImage();
+    const QImage image = ResourceBitmap(number);
     QCOMPARE(image.size(), size);
     QVERIFY(!image.hasAlphaChannel());
     if (!redIsTransparent) return;
