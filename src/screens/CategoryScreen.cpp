@@ -1,6 +1,7 @@
 #include "CategoryScreen.h"
 
 #include <QResizeEvent>
+#include <vector>
 
 #include "BundledResources.h"
 #include "ChannelRowText.h"
@@ -46,10 +47,12 @@ void CategoryScreen::SetSmartphone(bool smartphone) {
 
 void CategoryScreen::Fill(const ChannelStore& store, bool newChannelsOnly) {
   Empty();
+  std::vector<ListRow> rows;
   for (const ChannelPtr& channel : ShownChannels(store, newChannelsOnly)) {
     held_.emplace(channel.get(), channel);
-    list_->InsertRow(RowFor(*channel));
+    rows.push_back(RowFor(*channel));
   }
+  list_->ReplaceRows(std::move(rows));
 }
 
 void CategoryScreen::Empty() {

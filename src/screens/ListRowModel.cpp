@@ -42,9 +42,11 @@ bool ListRowModel::Remove(int row) {
   return true;
 }
 
-void ListRowModel::Clear() {
+void ListRowModel::Clear() { Replace({}); }
+
+void ListRowModel::Replace(std::vector<ListRow> rows) {
   beginResetModel();
-  rows_.clear();
+  rows_ = std::move(rows);
   endResetModel();
 }
 

@@ -39,6 +39,8 @@ public:
   void Insert(int at, ListRow row);
   bool Remove(int row);
   void Clear();
+  // All rows at once, as they stand.
+  void Replace(std::vector<ListRow> rows);
   void SetText(int row, int column, const QString& text);
   void SetImage(int row, int image);
   // Stable: rows that compare equal keep their order.

@@ -59,6 +59,14 @@ int OwnerDrawnList::InsertRow(ListRow row) {
   return at;
 }
 
+void OwnerDrawnList::ReplaceRows(std::vector<ListRow> rows) {
+  if (order_ == Order::ByFirstColumn) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [this](const ListRow& a, const ListRow& b) { return TextLess(a, b); });
+  }
+  rows_->Replace(std::move(rows));
+}
+
 void OwnerDrawnList::DeleteAllRows() { rows_->Clear(); }
 
 int OwnerDrawnList::RowCount() const { return rows_->rowCount(); }

@@ -50,6 +50,9 @@ public:
 
   // Appends the row, or sorts it into place; returns where it went.
   int InsertRow(ListRow row);
+  // Every row at once, in the order that inserting them one by one gives; far cheaper for a long
+  // list than as many InsertRow calls.
+  void ReplaceRows(std::vector<ListRow> rows);
   void DeleteAllRows();
   int RowCount() const;
   // -1 when no row is selected.

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "OwnerDrawnList.h"
 #include "RowLayout.h"
@@ -31,7 +32,7 @@ public:
 
 // Stand-ins for the channels or items the rows point at.
 struct Objects {
-  std::array<int, 6> values{};
+  std::array<int, 8> values{};
   void* operator[](std::size_t i) { return &values[i]; }
 };
 
@@ -260,6 +261,31 @@ private slots:
     QCOMPARE(list.RowText(0, 1), QStringLiteral("3/12"));
     QCOMPARE(list.RowText(0, 2), QString());
     QCOMPARE(list.RowText(9, 0), QString());
+  }
+
+  // Filling a long list at once must give the order of filling it row by row, ties included.
+  void replacingTheRowsOrdersThemAsInsertingThemDoes() {
+    const std::array<QString, 8> titles{QStringLiteral("beta"),
+                                        QStringLiteral("Éclair"),
+                                        QStringLiteral("alpha"),
+                                        QStringLiteral("Alpha"),
+                                        QStringLiteral("eclair"),
+                                        QStringLiteral("10 Tides"),
+                                        QString(),
+                                        QStringLiteral("2 Tides")};
+    ListFixture inserted(0, OwnerDrawnList::Order::ByFirstColumn);
+    ListFixture replaced(0, OwnerDrawnList::Order::ByFirstColumn);
+    std::vector<ListRow> rows;
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+      inserted.list.InsertRow({QStringList{titles[i]}, 0, inserted.objects[i]});
+      rows.push_back({QStringList{titles[i]}, 0, inserted.objects[i]});
+    }
+    replaced.list.InsertRow({QStringList{QStringLiteral("dropped")}, 0, nullptr});
+    replaced.list.ReplaceRows(std::move(rows));
+    QCOMPARE(replaced.list.RowCount(), inserted.list.RowCount());
+    for (int row = 0; row < inserted.list.RowCount(); ++row) {
+      QCOMPARE(replaced.list.ObjectAt(row), inserted.list.ObjectAt(row));
+    }
   }
 
   void sortingByObjectsIsStableAndKeepsTheSelection() {
