@@ -1,6 +1,8 @@
 #include "AppObjects.h"
 
 #include <filesystem>
+#include <functional>
+#include <system_error>
 
 #include "CategoryScreen.h"
 #include "ChannelStore.h"
@@ -48,6 +50,8 @@ AppObjects::AppObjects(std::unique_ptr<Volumes> volumes)
                           observer_->PodcastReports()})) {}
 
 AppObjects::~AppObjects() {
+  // A channels file still loading reads the passwords.
+  if (preloaded_.valid()) preloaded_.wait();
   // The engine's workers use everything else.
   engine_.reset();
   podcasts_.reset();
@@ -60,6 +64,22 @@ AppObjects::~AppObjects() {
   headlines_.reset();
   item_.reset();
   story_.reset();
+}
+
+void AppObjects::PreloadChannelsFile() {
+  // The settings as they are now: nothing changes them before the file is taken in.
+  const StoreSettings settings = *store_;
+  try {
+    preloaded_ = std::async(std::launch::async, LoadChannelsFile, layout_->ChannelsFilePath(),
+                            settings, std::ref(*passwords_));
+  } catch (const std::system_error&) {
+    // Without a thread the file is read when it is opened.
+  }
+}
+
+ChannelsFileOpening AppObjects::OpenChannelsFile() {
+  if (!preloaded_.valid()) return tw::OpenChannelsFile(*store_, *layout_, *passwords_);
+  return tw::OpenChannelsFile(*store_, preloaded_.get());
 }
 
 void AppObjects::StopRefreshes() {

@@ -5,9 +5,11 @@
 // category, headlines, item and story screens. The screens' windows are shown inside the main
 // window, which hands them back before it goes.
 
+#include <future>
 #include <memory>
 
 #include "FolderLock.h"
+#include "StorePersistence.h"
 
 namespace tw {
 
@@ -56,6 +58,12 @@ public:
   // changes the store any more.
   void StopRefreshes();
 
+  // Starts loading the data folder's channels file on a thread of its own, for the next
+  // OpenChannelsFile: the start-up builds the window meanwhile.
+  void PreloadChannelsFile();
+  // Opens the store from the channels file, taking the preloaded one if there is one.
+  ChannelsFileOpening OpenChannelsFile();
+
 private:
   // First, so that it is let go only after every worker that writes in the folder has ended.
   FolderLock folderLock_;
@@ -72,6 +80,7 @@ private:
   std::unique_ptr<QtRefreshObserver> observer_;
   std::unique_ptr<RefreshEngine> engine_;
   std::unique_ptr<PodcastDownload> podcasts_;
+  std::future<LoadedChannelsFile> preloaded_;
 };
 
 }  // namespace tw

@@ -160,7 +160,7 @@ void MainWindow::ShowFirstScreen() {
     ChannelsFileOpening opening;
     {
       const WaitCursor wait;
-      opening = OpenChannelsFile(store, layout, objects_.Passwords());
+      opening = objects_.OpenChannelsFile();
     }
     if (!opening.read) {
       messages_.Show(this, QString::fromStdU16String(OpenFailureMessage(opening)),

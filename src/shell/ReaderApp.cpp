@@ -31,18 +31,23 @@ bool ReaderApp::Start() {
   // First of all, so that a request to stop from now on waits in the pipe for the event loop
   // instead of killing the program halfway through starting.
   termination_ = std::make_unique<TerminationSignals>();
-  instance_ = std::make_unique<SingleInstance>(setup_.instanceName);
-  if (!instance_->Claim()) {
-    termination_.reset();
-    return false;
-  }
-
   // The fonts load while the objects are made and the channels file is read, none of which
   // needs them.
   fonts_ = std::make_unique<FontWarmUp>();
   objects_ = std::make_unique<AppObjects>(setup_.makeVolumes ? setup_.makeVolumes() : nullptr);
   AppOptions& options = objects_->Store().Options();
-  if (!ReadOptions(options, objects_->StorageVolumes())) WriteOptions(options);
+  const bool hadOptions = ReadOptions(options, objects_->StorageVolumes());
+  // Before the claim and the lock, so that it loads while they and the window are made. Reading
+  // is safe while another program holds the folder, as files there are only ever replaced whole;
+  // the result is dropped when this copy does not go on.
+  objects_->PreloadChannelsFile();
+  instance_ = std::make_unique<SingleInstance>(setup_.instanceName);
+  if (!instance_->Claim()) {
+    objects_.reset();
+    termination_.reset();
+    return false;
+  }
+  if (!hadOptions) WriteOptions(options);
   // The data folder is made now if need be, so that it is locked before anything is in it.
   if (const auto folder = objects_->Layout().DataFolder(); folder && CreateFolderPath(*folder)) {
     FolderLock& lock = objects_->DataFolderLock();

@@ -17,19 +17,10 @@
 
 namespace tw {
 
-class ChannelStore {
-public:
-  // Set by one thread and polled by another between channels, items and reads, so stopping is
-  // cooperative.
-  std::atomic<bool> StoreOpen{false};
-  std::atomic<bool> RefreshRunning{false};
-  std::atomic<bool> StopRefresh{false};
-  std::atomic<bool> PodcastRunning{false};
-  std::atomic<bool> StopPodcast{false};
-
+// What the channels file keeps of the store besides its channels.
+struct StoreSettings {
   // Kept above every channel ID in the store.
   std::int32_t nextID = 0;
-  CategoryList categories;
   // The category screen lists only channels with new items.
   bool NewChannelsOnly = false;
   // Index into categories of the category the screens show; -1 shows all. Any other value is
@@ -44,6 +35,19 @@ public:
   UpdateUnit updateUnit = UpdateUnit::Hours;
   // Start of the current store-wide interval.
   TimeStamp updateDate;
+};
+
+class ChannelStore : public StoreSettings {
+public:
+  // Set by one thread and polled by another between channels, items and reads, so stopping is
+  // cooperative.
+  std::atomic<bool> StoreOpen{false};
+  std::atomic<bool> RefreshRunning{false};
+  std::atomic<bool> StopRefresh{false};
+  std::atomic<bool> PodcastRunning{false};
+  std::atomic<bool> StopPodcast{false};
+
+  CategoryList categories;
 
   AppOptions& Options() { return options_; }
   const AppOptions& Options() const { return options_; }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <system_error>
 #include <unordered_set>
+#include <utility>
 
 #include "ChannelsFile.h"
 #include "FileServices.h"
@@ -76,22 +77,52 @@ void WriteChangedItemState(const ChannelStore& store, StorageLayout& layout) {
 
 ChannelsFileOpening OpenChannelsFile(ChannelStore& store, StorageLayout& layout,
                                      PasswordProtector& passwords) {
+  LoadedChannelsFile file;
+  try {
+    file = LoadChannelsFile(layout.ChannelsFilePath(), store, passwords);
+  } catch (const std::exception&) {
+    // Without a path there is no file to open.
+  }
+  return OpenChannelsFile(store, std::move(file));
+}
+
+LoadedChannelsFile LoadChannelsFile(const std::filesystem::path& path, const StoreSettings& current,
+                                    PasswordProtector& passwords) {
+  LoadedChannelsFile file;
+  try {
+    file.path = path;
+    file.existed = FileExists(path);
+    if (!file.existed) return file;
+    auto read = std::make_unique<ChannelStore>();
+    static_cast<StoreSettings&>(*read) = current;
+    XmlDocument document;
+    if (document.LoadFile(path) && ReadChannelsFile(document, read->categories, *read, passwords)) {
+      GiveUniqueIds(*read);
+      file.read = std::move(read);
+    }
+  } catch (const std::exception&) {
+    // Read as a file that could not be read: it is kept aside when it is taken into the store.
+    file.read.reset();
+  }
+  return file;
+}
+
+ChannelsFileOpening OpenChannelsFile(ChannelStore& store, LoadedChannelsFile file) {
   store.StoreOpen = true;
   ChannelsFileOpening opening;
+  opening.path = std::move(file.path);
+  opening.existed = file.existed;
+  if (!opening.existed) return opening;
+  opening.read = file.read != nullptr;
   try {
-    opening.path = layout.ChannelsFilePath();
-    opening.existed = FileExists(opening.path);
-    if (!opening.existed) return opening;
-    XmlDocument document;
-    opening.read = document.LoadFile(opening.path) &&
-                   ReadChannelsFile(document, store.categories, store, passwords);
     if (opening.read) {
-      GiveUniqueIds(store);
+      static_cast<StoreSettings&>(store) = *file.read;
+      store.categories = std::move(file.read->categories);
     } else {
       opening.keptCopy = KeepUnreadableFile(opening.path);
     }
   } catch (const std::exception&) {
-    opening.read = false;
+    // The copy could not be made; the file itself stays where it is.
   }
   return opening;
 }

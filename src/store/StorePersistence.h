@@ -4,6 +4,7 @@
 // channel whose read state changed, the item state in its stored feed.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,24 @@ struct ChannelsFileOpening {
 // fails to read is copied to "TWChannels.opml.bad", the previous copy kept as ".bad.1".
 ChannelsFileOpening OpenChannelsFile(ChannelStore& store, StorageLayout& layout,
                                      PasswordProtector& passwords);
+
+// The channels file read, not yet taken into a store.
+struct LoadedChannelsFile {
+  std::filesystem::path path;
+  bool existed = false;
+  // The file's settings and channels, read as into a store of no channels with the settings
+  // given to LoadChannelsFile; none when the file could not be read.
+  std::unique_ptr<ChannelStore> read;
+};
+
+// The first half of OpenChannelsFile. It touches nothing that is shared but the passwords, which
+// are safe to use from any thread, so that it can run on another thread while the store is in use.
+LoadedChannelsFile LoadChannelsFile(const std::filesystem::path& path, const StoreSettings& current,
+                                    PasswordProtector& passwords);
+// The second half: takes the loaded file into a store of no channels whose settings were those
+// given to LoadChannelsFile, and keeps an unreadable file aside.
+ChannelsFileOpening OpenChannelsFile(ChannelStore& store, LoadedChannelsFile file);
+
 // "Failed to open Channels file '<path>'.", naming the copy of the file when one was kept.
 std::u16string OpenFailureMessage(const ChannelsFileOpening& opening);
 

@@ -93,6 +93,24 @@ TEST_F(OpenSaveTest, OpeningGivesEveryChannelAnIdOfItsOwn) {
   EXPECT_EQ(store.nextID, 13);
 }
 
+// The file is read apart from the store and then taken in: what the file does not say keeps the
+// store's value.
+TEST_F(OpenSaveTest, SettingsTheFileLeavesOutKeepTheStoresAndTheOthersAreTheFiles) {
+  test::WriteFileBytes(ChannelsFile(), R"(<opml version="1.0"><head><options>
+<channels newChannels="yes"/><channel sortBy="2"/></options></head>
+<body><outline text="News"><outline text="A" xmlUrl="https://a.example/" ID="7"/></outline></body>
+</opml>)");
+  store.NewHeadlinesOnly = true;
+  store.CategoryFilter = 0;
+  ASSERT_TRUE(Open().read);
+  EXPECT_TRUE(store.NewChannelsOnly);
+  EXPECT_EQ(store.SortKind, 2);
+  EXPECT_TRUE(store.NewHeadlinesOnly);
+  EXPECT_EQ(store.CategoryFilter, 0);
+  EXPECT_EQ(store.nextID, 8);
+  EXPECT_EQ(Ids(0), std::vector<std::int32_t>{7});
+}
+
 TEST_F(OpenSaveTest, AnUnreadableChannelsFileIsCopiedBeforeTheNextSaveReplacesIt) {
   const std::string unreadable[] = {
       test::ReadFileBytes(test::DataFile("opml/not_well_formed.opml")),

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AppObjects.h"
+#include "CategoryScreen.h"
 #include "ChannelStore.h"
 #include "CommandIds.h"
 #include "FolderLock.h"
@@ -152,6 +153,28 @@ private slots:
     test::CancelWizardOf([&] { reader.Window().RunCommand(kCommandContinue); });
     reader.Window().RunCommand(kCommandQuit);
     QVERIFY(fs::exists(reader.ChannelsPath()));
+  }
+
+  // The start loads the channels file on a thread of its own while the window is made.
+  void theChannelsFileLoadedBesideTheWindowIsListedOrKeptAside_data() {
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("readable") << true;
+    QTest::newRow("unreadable") << false;
+  }
+
+  void theChannelsFileLoadedBesideTheWindowIsListedOrKeptAside() {
+    QFETCH(bool, readable);
+    Reader reader;
+    reader.CopyChannelsFile();
+    if (!readable) test::WriteFileBytes(reader.ChannelsPath(), "<opml><body><outline");
+    QVERIFY(reader.app.Start());
+    QCOMPARE(reader.Window().CurrentScreen(), ScreenId::Category);
+    QVERIFY(reader.Store().StoreOpen);
+    QCOMPARE(reader.app.Objects()->Category().RowCount(), readable ? 2 : 0);
+    QCOMPARE(reader.messages->shown.size(), readable ? std::size_t(0) : std::size_t(1));
+    fs::path kept = reader.ChannelsPath();
+    kept += ".bad";
+    QCOMPARE(fs::exists(kept), !readable);
   }
 
   void aSecondStartBringsTheFirstForwardAndEnds() {
