@@ -67,6 +67,7 @@ bool ReaderApp::Start() {
     }
   }
 
+  fonts_->AwaitConfiguration();
   window_ =
       std::make_unique<MainWindow>(*objects_, setup_.platform, *setup_.messages, *setup_.links);
   QObject::connect(window_.get(), &MainWindow::exitRequested, window_.get(), setup_.exit);
