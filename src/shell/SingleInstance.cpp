@@ -1,8 +1,11 @@
 #include "SingleInstance.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -12,6 +15,17 @@ namespace {
 
 const QByteArray kComeForward = QByteArrayLiteral("come-forward\n");
 constexpr int kWaitMs = 1000;
+
+// No other user can reach a socket in a folder that only this user may enter. Anywhere else (the
+// temporary folder) the socket itself is made this user's alone, which costs Qt a temporary
+// folder with a random name, and the start-up the random generator's first seeding.
+bool InPrivateFolder(const QString& name) {
+  const QFileInfo socket(name);
+  if (!socket.isAbsolute()) return false;
+  struct stat folder {};
+  if (::stat(QFile::encodeName(socket.absolutePath()).constData(), &folder) != 0) return false;
+  return S_ISDIR(folder.st_mode) && folder.st_uid == ::getuid() && (folder.st_mode & 077) == 0;
+}
 
 }  // namespace
 
@@ -34,7 +48,8 @@ bool SingleInstance::Claim() {
   // Nobody answered, so a socket file left there belongs to a copy that ended without cleaning up.
   QLocalServer::removeServer(name_);
   server_ = std::make_unique<QLocalServer>();
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  server_->setSocketOptions(InPrivateFolder(name_) ? QLocalServer::NoOptions
+                                                   : QLocalServer::UserAccessOption);
   connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::Answer);
   if (!server_->listen(name_)) server_.reset();
   return true;

@@ -1,10 +1,12 @@
 // The reader from start to end: options on the first and later starts, the save on every way out,
 // and one copy per user.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -232,6 +234,28 @@ private slots:
     test::WriteFileBytes(name.toStdString(), "");
     SingleInstance instance(name);
     QVERIFY(instance.Claim());
+    QVERIFY(!SingleInstance(name).Claim());
+  }
+
+  // Where other users may enter the folder, the socket itself is closed to them.
+  void aSocketOutsideAPrivateFolderIsTheUsersAlone_data() {
+    QTest::addColumn<int>("folderMode");
+    QTest::newRow("private folder") << 0700;
+    QTest::newRow("shared folder") << 0755;
+    QTest::newRow("sticky shared folder") << 01777;
+  }
+
+  void aSocketOutsideAPrivateFolderIsTheUsersAlone() {
+    QFETCH(int, folderMode);
+    const test::TempDir folder;
+    fs::permissions(folder.Path(), static_cast<fs::perms>(folderMode));
+    const QString name = QString::fromStdString((folder / "socket").string());
+    SingleInstance running(name);
+    QVERIFY(running.Claim());
+    struct stat socket {};
+    QCOMPARE(::stat(QFile::encodeName(name).constData(), &socket), 0);
+    QVERIFY(S_ISSOCK(socket.st_mode));
+    if (folderMode != 0700) QCOMPARE(socket.st_mode & 077, 0u);
     QVERIFY(!SingleInstance(name).Claim());
   }
 
