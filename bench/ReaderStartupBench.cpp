@@ -7,6 +7,7 @@
 //                                                       channel's feed becomes its stored feed,
 //                                                       a third of its items read
 //   reader-startup-bench empty                          an empty QMainWindow
+//   reader-startup-bench text                           the same window showing a line of text
 //   reader-startup-bench reader                         the reader over $XDG_DOCUMENTS_DIR
 //
 // The timed modes print "mode=... channels=N ms=T launch_ms=L peak_kb=K" on one line and end at
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
 #include <chrono>
@@ -34,6 +36,7 @@
 #include "OwnerDrawnList.h"
 #include "PasswordProtector.h"
 #include "ReaderApp.h"
+#include "SingleInstance.h"
 #include "StorageLayout.h"
 #include "StorePersistence.h"
 #include "StoredFeed.h"
@@ -102,10 +105,25 @@ int Empty(int argc, char** argv) {
   return app.exec();
 }
 
+// The same window showing one line of text: what any program pays to draw its first letters,
+// the system's font configuration above all, which the empty window never loads.
+int Text(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QMainWindow window;
+  window.resize(480, 640);
+  auto* label = new QLabel(QStringLiteral("Tidewire"), &window);
+  window.setCentralWidget(label);
+  FirstPaint paint("text", 0);
+  label->installEventFilter(&paint);
+  window.show();
+  return app.exec();
+}
+
 int Reader(int argc, char** argv) {
   QApplication app(argc, argv);
   tw::ReaderSetup setup;
-  setup.instanceName = QStringLiteral("tw-startup-bench-%1").arg(getpid());
+  // Beside the reader's own socket, as its own would be, but one for each run.
+  setup.instanceName = tw::SingleInstance::DefaultName() + QStringLiteral("-%1").arg(getpid());
   tw::ReaderApp reader(std::move(setup));
   if (!reader.Start()) return 1;
   tw::OwnerDrawnList& list = reader.Objects()->Category().List();
@@ -168,8 +186,9 @@ int main(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "";
   if (mode == "prepare" && argc == 5) return Prepare(argv[2], argv[3], argv[4]);
   if (mode == "empty") return Empty(argc, argv);
+  if (mode == "text") return Text(argc, argv);
   if (mode == "reader") return Reader(argc, argv);
   std::fprintf(stderr,
-               "usage: reader-startup-bench prepare DOCUMENTS OPML FEEDS | empty | reader\n");
+               "usage: reader-startup-bench prepare DOCUMENTS OPML FEEDS | empty | text | reader\n");
   return 2;
 }
