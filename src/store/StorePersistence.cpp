@@ -101,7 +101,7 @@ LoadedChannelsFile LoadChannelsFile(const std::filesystem::path& path, const Sto
       file.read = std::move(read);
     }
   } catch (const std::exception&) {
-    // Read as a file that could not be read: it is kept aside when it is taken into the store.
+    // Out of memory halfway: taken as a file that cannot be read, and so kept aside.
     file.read.reset();
   }
   return file;
