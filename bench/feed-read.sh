@@ -35,9 +35,7 @@ for ((run = 1; run <= runs; run++)); do
 done
 
 # median MODE FIELD: the median of one field over the runs of one mode.
-median() {
-  sed -n "s/^mode=$1 .* $2=\([0-9.]*\).*/\1/p" "$results" | median_of
-}
+median() { median_of_mode "$results" "$1" "$2"; }
 
 stored_s=$(median stored seconds)
 floor_s=$(median floor seconds)

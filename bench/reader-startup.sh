@@ -47,9 +47,7 @@ for ((run = 1; run <= runs; run++)); do
 done
 
 # median MODE FIELD: the median of one field over the runs of one mode.
-median() {
-  sed -n "s/^mode=$1 .* $2=\([0-9.]*\).*/\1/p" "$results" | median_of
-}
+median() { median_of_mode "$results" "$1" "$2"; }
 
 empty_ms=$(median empty ms)
 text_ms=$(median text ms)
