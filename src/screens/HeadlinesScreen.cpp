@@ -3,6 +3,7 @@
 #include <QResizeEvent>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "BundledResources.h"
 #include "HeadlineOrder.h"
@@ -167,18 +168,19 @@ void HeadlinesScreen::resizeEvent(QResizeEvent* event) {
 }
 
 void HeadlinesScreen::FillRows() {
-  list_->DeleteAllRows();
+  std::vector<ListRow> rows;
   if (channel_->hasErrors) {
     painter_.SetMode(HeadlineRowPainter::Mode::MessageRow);
-    list_->InsertRow({QStringList{RowText(channel_->errorText)}, 0, nullptr});
-    return;
+    rows.push_back({QStringList{RowText(channel_->errorText)}, 0, nullptr});
+  } else {
+    painter_.SetMode(HeadlineRowPainter::Mode::Headlines);
+    const bool newOnly = store_.NewHeadlinesOnly;
+    for (const auto& item : channel_->Items()) {
+      if (!item || (newOnly && item->read)) continue;
+      rows.push_back(RowFor(*item));
+    }
   }
-  painter_.SetMode(HeadlineRowPainter::Mode::Headlines);
-  const bool newOnly = store_.NewHeadlinesOnly;
-  for (const auto& item : channel_->Items()) {
-    if (!item || (newOnly && item->read)) continue;
-    list_->InsertRow(RowFor(*item));
-  }
+  list_->ReplaceRows(std::move(rows));
 }
 
 void HeadlinesScreen::SortRows() {
