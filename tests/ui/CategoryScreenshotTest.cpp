@@ -16,6 +16,8 @@
 #include "Screenshots.h"
 #include "UiTestMain.h"
 
+Q_DECLARE_METATYPE(tw::Platform)
+
 namespace tw {
 
 namespace {
@@ -100,8 +102,6 @@ private slots:
 };
 
 }  // namespace tw
-
-Q_DECLARE_METATYPE(tw::Platform)
 
 TW_QTEST_MAIN(tw::CategoryScreenshotTest)
 #include "CategoryScreenshotTest.moc"

@@ -37,6 +37,12 @@ using MakeCase = std::function<PageScreenCase(StorageLayout&, const AppOptions&)
 
 }  // namespace
 
+}  // namespace tw
+
+Q_DECLARE_METATYPE(tw::MakeCase)
+
+namespace tw {
+
 class LazyPageViewTest : public QObject {
   Q_OBJECT
 
@@ -89,8 +95,6 @@ private slots:
 };
 
 }  // namespace tw
-
-Q_DECLARE_METATYPE(tw::MakeCase)
 
 TW_QTEST_MAIN(tw::LazyPageViewTest)
 #include "LazyPageViewTest.moc"

@@ -20,6 +20,8 @@
 #include "UiTestMain.h"
 #include "WizardDriver.h"
 
+Q_DECLARE_METATYPE(tw::ScreenId)
+
 namespace tw {
 
 namespace {
@@ -282,8 +284,6 @@ private slots:
 };
 
 }  // namespace tw
-
-Q_DECLARE_METATYPE(tw::ScreenId)
 
 TW_QTEST_MAIN(tw::MainWindowTest)
 #include "MainWindowTest.moc"

@@ -17,6 +17,8 @@
 #include "WelcomePage.h"
 #include "WelcomeScreen.h"
 
+Q_DECLARE_METATYPE(tw::Platform)
+
 namespace tw {
 
 namespace {
@@ -187,8 +189,6 @@ private slots:
 };
 
 }  // namespace tw
-
-Q_DECLARE_METATYPE(tw::Platform)
 
 TW_QTEST_MAIN(tw::WelcomeScreenTest)
 #include "WelcomeScreenTest.moc"
