@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FeedContent.h"
+#include "FeedKind.h"
 #include "XmlDocument.h"
 
 namespace tw {

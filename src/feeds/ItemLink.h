@@ -3,6 +3,7 @@
 // An item's link is its identity in the stored feed: the write-back finds the item of an element
 // by it, so it has to be the very link the reader gave the item of that element.
 
+#include "FeedKind.h"
 #include "Text.h"
 #include "XmlDocument.h"
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "FeedItemRules.h"
+#include "LanguageEncoding.h"
 #include "XmlWalk.h"
 
 namespace tw {

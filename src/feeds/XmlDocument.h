@@ -22,9 +22,6 @@
 
 namespace tw {
 
-// The kind of a feed, decided by the name of its root element.
-enum class FeedKind : int { Unknown = 0, Rss1 = 1, Rss2 = 2, Atom = 3 };
-
 // Node types with the numbers the DOM gives them.
 enum class XmlNodeType : int {
   None = 0,
@@ -161,11 +158,5 @@ private:
 
   std::unique_ptr<Content> content_;
 };
-
-// "rdf:RDF" is RSS 1.0, "rss" RSS 2.0, "feed" Atom, regardless of case.
-FeedKind DocumentKind(std::u16string_view rootName);
-// The Windows encoding implied by a channel's language, for the five languages that have one:
-// "ru" or "ru-..." (windows-1251), "zh-cn", "zh-tw", "ja", "ko". Absent for any other.
-OptionalText LanguageEncoding(std::u16string_view language);
 
 }  // namespace tw

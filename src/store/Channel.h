@@ -17,10 +17,10 @@
 
 #include "ChannelImage.h"
 #include "FeedItem.h"
+#include "FeedKind.h"
 #include "Text.h"
 #include "TimeStamp.h"
 #include "UpdateInterval.h"
-#include "XmlDocument.h"
 
 namespace tw {
 

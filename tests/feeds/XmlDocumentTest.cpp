@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "FeedKind.h"
+#include "LanguageEncoding.h"
 #include "TempDir.h"
 #include "Text.h"
 #include "XmlDocument.h"
