@@ -1,20 +1,18 @@
 #include "ImportCommand.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "Category.h"
 #include "ChannelStore.h"
-#include "ChannelsFile.h"
 #include "ConsoleOutput.h"
 #include "FileServices.h"
+#include "ImportedChannels.h"
 #include "StoreSession.h"
 #include "TimeStamp.h"
 #include "UpdateInterval.h"
-#include "XmlDocument.h"
 
 namespace tw {
 
@@ -71,14 +69,7 @@ bool ReadOpmlFile(const std::string& file, CategoryList& parsed, StoreSession& s
     PrintError("cannot read '" + file + "'");
     return false;
   }
-  ChannelStore& store = session.Store();
-  // A file's "nextID" below the IDs the store has given out would hand those IDs out again, and
-  // IDs name files that two channels must never share.
-  const std::int32_t firstUnusedId = store.nextID;
-  XmlDocument document;
-  const bool read =
-      document.LoadText(*text) && ReadChannelsFile(document, parsed, store, session.Passwords());
-  store.nextID = std::max(store.nextID, firstUnusedId);
+  const bool read = ReadImportedChannels(*text, parsed, session.Store(), session.Passwords());
   if (!read) PrintError("'" + file + "' is not an OPML file");
   return read;
 }

@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ChannelsFile.h"
+#include "ImportedChannels.h"
 #include "StoreDump.h"
 #include "TempDir.h"
 
@@ -418,6 +421,35 @@ TEST_F(ChannelsFileTest, AnImportAppliesItsHeadSettingsToTheRunningStore) {
   EXPECT_EQ(store.SortAscending, 1);
   EXPECT_EQ(store.nextID, 42);
   EXPECT_EQ(store.updateUnit, UpdateUnit::Minutes);
+}
+
+// The head of an imported file may carry another store's counter; one that is behind would hand
+// out IDs again, and IDs name files.
+TEST_F(ChannelsFileTest, AnImportTakesItsHeadSettingsButNeverLowersNextId) {
+  for (const auto& [written, expected] : {std::pair{"5", 20}, std::pair{"30", 30}}) {
+    store.nextID = 20;
+    CategoryList parsed;
+    const std::string text =
+        std::string(R"(<opml><head><options><channels categoryID="1" nextID=")") + written +
+        R"("/></options></head><body><outline text="Harbour">)"
+        R"(<outline text="Tides" xmlUrl="https://tides.example/rss"/></outline></body></opml>)";
+    ASSERT_TRUE(ReadImportedChannels(ToWide(text), parsed, store, passwords)) << written;
+    EXPECT_EQ(Outline(parsed), "Harbour: Tides");
+    EXPECT_TRUE(store.categories.empty());
+    EXPECT_EQ(store.CategoryFilter, 1);
+    EXPECT_EQ(store.nextID, expected) << written;
+  }
+}
+
+TEST_F(ChannelsFileTest, AnImportThatIsNoOpmlLeavesNothingParsed) {
+  store.nextID = 7;
+  for (const char* text : {"", "not xml", R"(<rss version="2.0"><channel/></rss>)"}) {
+    CategoryList parsed;
+    parsed.push_back(std::make_unique<Category>(u"Left over"));
+    EXPECT_FALSE(ReadImportedChannels(ToWide(text), parsed, store, passwords)) << text;
+    EXPECT_TRUE(parsed.empty()) << text;
+    EXPECT_EQ(store.nextID, 7) << text;
+  }
 }
 
 TEST_F(ChannelsFileTest, ADocumentWhoseRootIsNotOpmlIsNotRead) {
