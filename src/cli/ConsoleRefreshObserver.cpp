@@ -65,20 +65,21 @@ void ConsoleRefreshObserver::ChannelStatusChanged(const ChannelPtr&) {}
 
 void ConsoleRefreshObserver::ChannelUpdated(const ChannelPtr&) {}
 
-void ConsoleRefreshObserver::BeginProgress(const ChannelPtr& channel, int textId,
+void ConsoleRefreshObserver::BeginProgress(const ChannelPtr& channel, std::optional<StringId> text,
                                            std::int64_t steps) {
   if (hooks_.begins) hooks_.begins();
   const std::lock_guard lock(mutex_);
   Progress& progress = progress_[channel.get()];
-  progress = Progress{std::max<std::int64_t>(steps, 1), 0, ResourceString(textId)};
+  progress = Progress{std::max<std::int64_t>(steps, 1), 0,
+                      text ? ResourceString(*text) : std::u16string()};
   Draw(*channel, progress);
 }
 
-void ConsoleRefreshObserver::StepProgress(const ChannelPtr& channel, int textId) {
+void ConsoleRefreshObserver::StepProgress(const ChannelPtr& channel, std::optional<StringId> text) {
   const std::lock_guard lock(mutex_);
   Progress& progress = progress_[channel.get()];
   ++progress.position;
-  if (textId != 0) progress.stepText = ResourceString(textId);
+  if (text) progress.stepText = ResourceString(*text);
   Draw(*channel, progress);
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "RefreshObserver.h"
@@ -30,8 +31,9 @@ public:
 
   void ChannelStatusChanged(const ChannelPtr& channel) override;
   void ChannelUpdated(const ChannelPtr& channel) override;
-  void BeginProgress(const ChannelPtr& channel, int textId, std::int64_t steps) override;
-  void StepProgress(const ChannelPtr& channel, int textId) override;
+  void BeginProgress(const ChannelPtr& channel, std::optional<StringId> text,
+                     std::int64_t steps) override;
+  void StepProgress(const ChannelPtr& channel, std::optional<StringId> text) override;
   void SetProgressPos(const ChannelPtr& channel, std::int64_t position) override;
   void EndProgress(const ChannelPtr& channel) override;
   void ItemRowChanged(const ChannelPtr& channel, const FeedItem* item) override;

@@ -64,7 +64,7 @@ AboutBox::AboutBox(const std::optional<std::filesystem::path>& dataFolder,
     page->Place(*label, QRect(0, top, kLineWidth, kLineHeight), Placement::Centred);
     return label;
   };
-  line(NewDialogLabel(QString::fromStdU16String(ResourceString(kProgramNameString)),
+  line(NewDialogLabel(QString::fromStdU16String(ResourceString(StringId::ProgramTitle)),
                       LabelWeight::Bold),
        44)
       ->setObjectName(QStringLiteral("programName"));

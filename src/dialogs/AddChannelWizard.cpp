@@ -13,12 +13,6 @@
 
 namespace tw {
 
-namespace {
-
-constexpr int kTitleString = 40031;
-
-}  // namespace
-
 AddChannelWizard::AddChannelWizard(ChannelStore& store, const StorageLayout& layout,
                                    PasswordProtector& passwords, const Platform& platform)
     : store_(store), layout_(layout), passwords_(passwords), platform_(platform) {}
@@ -26,7 +20,7 @@ AddChannelWizard::AddChannelWizard(ChannelStore& store, const StorageLayout& lay
 bool AddChannelWizard::Run(QWidget* parent) {
   WizardData data;
   WizardFrame frame(platform_, parent);
-  frame.SetTitle(QString::fromStdU16String(ResourceString(kTitleString)));
+  frame.SetTitle(QString::fromStdU16String(ResourceString(StringId::AddChannelTitle)));
   frame.AddPage(std::make_unique<MethodPage>(data));
   frame.AddPage(std::make_unique<ChannelTreePage>(data, store_, passwords_, platform_));
   frame.AddPage(std::make_unique<AddressPage>(data, store_));

@@ -14,7 +14,6 @@ namespace tw {
 
 namespace {
 
-constexpr int kDefaultTitleString = 40243;
 constexpr std::size_t kTextLimit = 519;
 constexpr int kMargin = 4;
 
@@ -43,7 +42,7 @@ AddressPage::AddressPage(WizardData& data, const ChannelStore& store)
 void AddressPage::PageShow() {
   address_->setText(QString::fromStdU16String(data_.address));
   if (data_.title.empty())
-    data_.title = ResourceString(kDefaultTitleString) + IntToText(store_.nextID);
+    data_.title = ResourceString(StringId::DefaultChannelTitle) + IntToText(store_.nextID);
   title_->setText(QString::fromStdU16String(data_.title));
   address_->setFocus();
 }

@@ -20,7 +20,6 @@ namespace tw {
 
 namespace {
 
-constexpr int kAllCategoriesString = 40246;
 constexpr int kFolderBitmap = 1035;
 constexpr int kChannelBitmap = 1024;
 constexpr int kMargin = 4;
@@ -86,7 +85,7 @@ void ChannelTreePage::PageShow() {
 void ChannelTreePage::Fill() {
   const QSignalBlocker quiet(tree_);
   QTreeWidgetItem* root = AddNode(
-      nullptr, QString::fromStdU16String(ResourceString(kAllCategoriesString)), folderIcon_, -1);
+      nullptr, QString::fromStdU16String(ResourceString(StringId::AllCategories)), folderIcon_, -1);
   QTreeWidgetItem* firstCategory = nullptr;
   for (std::size_t index = 0; index < data_.parsed.size(); ++index) {
     const Category& category = *data_.parsed[index];

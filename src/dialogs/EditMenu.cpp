@@ -26,17 +26,16 @@ constexpr int kEditCommandSelectAll = 40304;
 
 struct MenuEntry {
   int command;
-  int text;
+  StringId text;
+  bool separatorBefore = false;
 };
 
-// 0 marks the separator.
 constexpr MenuEntry kEntries[] = {
-    {kEditCommandCut, 40248},
-    {kEditCommandCopy, 40249},
-    {kEditCommandPaste, 40250},
-    {kEditCommandClear, 40251},
-    {0, 0},
-    {kEditCommandSelectAll, 40252},
+    {kEditCommandCut, StringId::EditCut},
+    {kEditCommandCopy, StringId::EditCopy},
+    {kEditCommandPaste, StringId::EditPaste},
+    {kEditCommandClear, StringId::EditClear},
+    {kEditCommandSelectAll, StringId::EditSelectAll, true},
 };
 
 bool ClipboardHoldsText() {
@@ -71,10 +70,7 @@ QMenu& EditMenu::Menu() {
   if (menu_) return *menu_;
   menu_ = new QMenu(&edit_);
   for (const MenuEntry& entry : kEntries) {
-    if (entry.command == 0) {
-      menu_->addSeparator();
-      continue;
-    }
+    if (entry.separatorBefore) menu_->addSeparator();
     QAction* action = menu_->addAction(QString::fromStdU16String(ResourceString(entry.text)));
     action->setData(entry.command);
     connect(action, &QAction::triggered, this, [this, command = entry.command] { Run(command); });

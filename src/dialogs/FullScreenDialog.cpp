@@ -15,8 +15,6 @@ namespace tw {
 
 namespace {
 
-constexpr int kOkString = 40136;
-
 bool HasSoftKeys(FullScreenDialog::SoftKeys softKeys, const Platform& platform) {
   return softKeys == FullScreenDialog::SoftKeys::Always || platform.IsSmartphone ||
          platform.PlatformKind == 4;
@@ -58,7 +56,7 @@ void FullScreenDialog::AddDoneButton() {
   auto* strip = new QHBoxLayout;
   strip->setContentsMargins(2, 2, 2, 2);
   strip->addStretch(1);
-  auto* done = new QPushButton(QString::fromStdU16String(ResourceString(kOkString)), this);
+  auto* done = new QPushButton(QString::fromStdU16String(ResourceString(StringId::OkLabel)), this);
   done->setObjectName(QStringLiteral("doneButton"));
   done->setAutoDefault(false);
   connect(done, &QPushButton::clicked, this, [this] { RunCommand(kCommandClose); });

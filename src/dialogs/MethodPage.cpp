@@ -15,7 +15,8 @@ namespace tw {
 namespace {
 
 // The texts of the three ways, in AddMethod order.
-constexpr int kMethodStrings[] = {40253, 40254, 40255};
+constexpr StringId kMethodStrings[] = {StringId::MethodSelectFromList, StringId::MethodEnterAddress,
+                                       StringId::MethodImportOpml};
 constexpr int kMargin = 4;
 constexpr int kListHeight = 40;
 
@@ -36,7 +37,7 @@ MethodPage::MethodPage(WizardData& data)
 
 void MethodPage::PageShow() {
   methods_->clear();
-  for (const int text : kMethodStrings) {
+  for (const StringId text : kMethodStrings) {
     methods_->addItem(QString::fromStdU16String(ResourceString(text)));
   }
   int row = 0;

@@ -9,7 +9,6 @@ namespace tw {
 
 namespace {
 
-constexpr int kMainMemoryString = 40242;
 constexpr std::u16string_view kMainMemory = u"\\";
 
 }  // namespace
@@ -18,7 +17,7 @@ VolumeList::VolumeList(QWidget* parent) : QComboBox(parent) {}
 
 void VolumeList::Fill(const StorageLayout& layout, std::u16string_view current) {
   clear();
-  addItem(QString::fromStdU16String(ResourceString(kMainMemoryString)));
+  addItem(QString::fromStdU16String(ResourceString(StringId::MainMemory)));
   int selected = 0;
   for (int index = 0; index < layout.StorageCardCount(); ++index) {
     const OptionalText name = layout.StorageCardName(index);

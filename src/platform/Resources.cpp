@@ -15,7 +15,8 @@ namespace tw {
 
 namespace {
 
-// The table is one "number<TAB>text" a line; "\n", "\t" and "\\" in a text stand for themselves.
+// The table is one "number<TAB>Name<TAB>text" a line; "\n", "\t" and "\\" in a text stand for
+// themselves. The names are the code's, as the StringId enum that the build makes of them.
 std::string Unescape(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -38,9 +39,11 @@ std::unordered_map<int, std::u16string> LoadStringTable() {
     if (end == std::string_view::npos) end = all.size();
     const std::string_view line = all.substr(start, end - start);
     start = end + 1;
-    const std::size_t tab = line.find('\t');
-    if (line.empty() || line[0] == '#' || tab == std::string_view::npos) continue;
-    table[std::stoi(std::string(line.substr(0, tab)))] = ToWide(Unescape(line.substr(tab + 1)));
+    const std::size_t nameTab = line.find('\t');
+    const std::size_t textTab = line.find('\t', nameTab + 1);
+    if (line.empty() || line[0] == '#' || textTab == std::string_view::npos) continue;
+    table[std::stoi(std::string(line.substr(0, nameTab)))] =
+        ToWide(Unescape(line.substr(textTab + 1)));
   }
   return table;
 }
@@ -51,6 +54,14 @@ std::u16string ResourceString(int id) {
   static const std::unordered_map<int, std::u16string> table = LoadStringTable();
   const auto found = table.find(id);
   return found == table.end() ? std::u16string() : found->second;
+}
+
+std::u16string ResourceString(StringId id) { return ResourceString(static_cast<int>(id)); }
+
+std::u16string ResourceString(StringId id, std::u16string_view value) {
+  std::u16string text = ResourceString(id);
+  if (const auto at = text.find(u"%s"); at != std::u16string::npos) text.replace(at, 2, value);
+  return text;
 }
 
 OptionalText ReadResourceText(int type, int number) {

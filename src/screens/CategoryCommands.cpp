@@ -24,10 +24,6 @@ namespace tw {
 
 namespace {
 
-constexpr int kRefreshAllText = 40256;
-constexpr int kStopRefreshText = 40257;
-constexpr int kDeleteQuestion = 40247;
-
 // The engine outlives the window, so a refresh may end after the screens it would show are gone.
 RefreshCompletion WhileWindowLives(RefreshCompletion completion, QPointer<MainWindow> window) {
   return [completion = std::move(completion), window](const ChannelPtr& channel) {
@@ -95,7 +91,7 @@ void CategoryCommands::DeleteChannel() {
   const int row = Screen().SelectedRow();
   const ChannelPtr channel = Screen().ChannelAt(row);
   if (!channel) return;
-  if (messages_.ShowString(&window_, kDeleteQuestion, MessageIcon::Question,
+  if (messages_.ShowString(&window_, StringId::DeleteChannelQuestion, MessageIcon::Question,
                            MessageButtons::YesNo) != MessageAnswer::Yes) {
     return;
   }
@@ -134,9 +130,9 @@ MenuStates CategoryMenuStates(const ChannelStore& store, bool channelSelected) {
                             kCommandChannelProperties}) {
     states.push_back(EnabledState(command, channelSelected));
   }
-  states.push_back(
-      RelabelledState(kCommandRefreshAll,
-                      ResourceString(store.RefreshRunning ? kStopRefreshText : kRefreshAllText)));
+  states.push_back(RelabelledState(
+      kCommandRefreshAll, ResourceString(store.RefreshRunning ? StringId::StopRefreshAllLabel
+                                                              : StringId::RefreshAllLabel)));
   return states;
 }
 

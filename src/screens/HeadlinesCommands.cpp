@@ -22,8 +22,6 @@ namespace tw {
 
 namespace {
 
-constexpr int kRefreshChannelText = 40282;
-constexpr int kStopRefreshText = 40283;
 constexpr int kSortCommands[] = {kCommandDoNotSort, kCommandSortByDate, kCommandSortByStatus};
 
 enum class Direction { Previous, Next };
@@ -120,9 +118,9 @@ MenuStates HeadlinesMenuStates(const ChannelStore& store, bool channelBefore, bo
   MenuStates states = {
       EnabledState(kCommandPreviousChannel, channelBefore),
       EnabledState(kCommandNextChannel, channelAfter),
-      RelabelledState(
-          kCommandRefreshChannel,
-          ResourceString(store.RefreshRunning ? kStopRefreshText : kRefreshChannelText)),
+      RelabelledState(kCommandRefreshChannel,
+                      ResourceString(store.RefreshRunning ? StringId::StopRefreshChannelLabel
+                                                          : StringId::RefreshChannelLabel)),
       CheckedState(kCommandNewHeadlinesOnly, store.NewHeadlinesOnly),
   };
   for (int kind = 0; kind < static_cast<int>(std::size(kSortCommands)); ++kind) {

@@ -30,15 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kStringDownloadPodcast = 40280;
-constexpr int kStringStopDownload = 40281;
-constexpr int kStringNotDeleted = 40278;
-constexpr int kStringDeletePodcast = 40279;
-// Said in place of string 40277, whose text names a media player of another platform.
-constexpr char16_t kFileInUseText[] =
-    u"Couldn't delete the file because it's used by another application. Please close that "
-    u"application and try again.";
-constexpr char16_t kNotCopiedText[] = u"Couldn't copy the file.";
 constexpr std::size_t kMaxProposedName = 259;
 
 // What the podcast file is called and whether it is there, read under the channel's guard;
@@ -129,13 +120,14 @@ void PodcastCommands::Copy() {
   std::error_code error;
   fs::copy_file(file->path, *target, fs::copy_options::overwrite_existing, error);
   if (error) {
-    context_.messages.Show(&context_.window, QString::fromStdU16String(kNotCopiedText),
-                           MessageIcon::Warning);
+    context_.messages.ShowString(&context_.window, StringId::PodcastNotCopied,
+                                 MessageIcon::Warning);
   }
 }
 
 void PodcastCommands::Delete() {
-  if (context_.messages.ShowString(&context_.window, kStringDeletePodcast, MessageIcon::Question,
+  if (context_.messages.ShowString(&context_.window, StringId::DeletePodcastQuestion,
+                                   MessageIcon::Question,
                                    MessageButtons::YesNo) != MessageAnswer::Yes) {
     return;
   }
@@ -210,13 +202,14 @@ PodcastItem CurrentPodcastItem(const MainWindow& window) {
 QString DeleteFailureText(const std::error_code& error) {
   const int code = error.value();
   const bool held = code == EACCES || code == EPERM || code == EBUSY || code == ETXTBSY;
-  return held ? QString::fromStdU16String(kFileInUseText)
-              : QString::fromStdU16String(ResourceString(kStringNotDeleted));
+  return QString::fromStdU16String(
+      ResourceString(held ? StringId::PodcastInUse : StringId::PodcastNotDeleted));
 }
 
 MenuStates PodcastMenuStates(const PodcastMenuFacts& facts) {
   const bool usable = !facts.refreshRunning && facts.hasPodcast;
-  const int label = facts.podcastRunning ? kStringStopDownload : kStringDownloadPodcast;
+  const StringId label =
+      facts.podcastRunning ? StringId::StopDownloadLabel : StringId::DownloadPodcastLabel;
   const bool fileUsable = usable && facts.fileExists && !facts.podcastRunning;
   MenuItemState download =
       EnabledState(kCommandDownloadPodcast, usable && (facts.podcastRunning || !facts.fileExists));

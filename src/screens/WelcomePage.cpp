@@ -6,16 +6,13 @@ namespace tw {
 
 namespace {
 
-constexpr int kTitleString = 102;
-constexpr int kWelcomeString = 40258;
-constexpr int kTapContinueString = 40259;
 constexpr int kLargeLogo = 1051;
 constexpr int kSmallLogo = 1054;
 constexpr int kSmallLogoBelow = 220;
 constexpr qsizetype kLongestBody = 1039;
 constexpr int kSoftKeyPocketPc = 4;
 
-QString Text(int id) { return QString::fromStdU16String(ResourceString(id)); }
+QString Text(StringId text) { return QString::fromStdU16String(ResourceString(text)); }
 
 bool IsPocketPcWithSoftKeys(const Platform& platform) {
   return !platform.IsSmartphone && platform.PlatformKind == kSoftKeyPocketPc;
@@ -28,9 +25,9 @@ bool HasContinueButton(const Platform& platform) {
 }
 
 QString WelcomePageHtml(const Platform& platform) {
-  QString body = Text(kWelcomeString);
-  body.replace(QStringLiteral("%s"), Text(kTitleString));
-  if (IsPocketPcWithSoftKeys(platform)) body += Text(kTapContinueString);
+  QString body = Text(StringId::Welcome);
+  body.replace(QStringLiteral("%s"), Text(StringId::ProgramTitle));
+  if (IsPocketPcWithSoftKeys(platform)) body += Text(StringId::TapContinue);
   return QStringLiteral(
              "<html><body bgColor=\"#ffffff\" leftMargin=\"2\" topMargin=\"2\" "
              "rightMargin=\"2\" bottomMargin=\"2\">") +

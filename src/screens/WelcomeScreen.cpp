@@ -14,7 +14,6 @@ namespace tw {
 
 namespace {
 
-constexpr int kContinueString = 40049;
 constexpr QSize kButtonSize(100, 20);
 constexpr int kPageMargin = 2;
 
@@ -40,7 +39,8 @@ void WelcomeScreen::Prepare(const Platform& platform, const AppOptions& options)
   platform_ = platform;
   view_.WhenMade(ApplyingViewOptions(options));
   if (HasContinueButton(platform_) && !button_) {
-    button_ = new QPushButton(QString::fromStdU16String(ResourceString(kContinueString)), this);
+    button_ =
+        new QPushButton(QString::fromStdU16String(ResourceString(StringId::ContinueLabel)), this);
     button_->resize(kButtonSize);
     button_->show();
     connect(button_, &QPushButton::clicked, this, &WelcomeScreen::ContinueChosen);

@@ -29,6 +29,7 @@
 #include "StorageLayout.h"
 #include "StorePersistence.h"
 #include "StoryScreen.h"
+#include "Text.h"
 #include "WaitCursor.h"
 #include "WelcomeCommands.h"
 #include "WelcomeScreen.h"
@@ -37,7 +38,6 @@ namespace tw {
 
 namespace {
 
-constexpr int kTitleString = 102;
 constexpr int kAutoUpdateIntervalMs = 30 * 1000;
 constexpr QSize kDefaultSize(480, 640);
 
@@ -80,7 +80,7 @@ MainWindow::MainWindow(AppObjects& objects, const Platform& platform, MessageBox
       messages_(messages),
       links_(links),
       menus_(MenuResources::Embedded()) {
-  setWindowTitle(QString::fromStdU16String(ResourceString(kTitleString)));
+  setWindowTitle(QString::fromStdU16String(ResourceString(StringId::ProgramTitle)));
   setWindowIcon(ApplicationIcon());
   resize(kDefaultSize);
   connect(&menus_, &MenuLibrary::commandChosen, this, &MainWindow::RunCommand);
@@ -304,8 +304,8 @@ void MainWindow::ShutDown() {
     // lose the changes silently.
     if (!Close(store, objects_.Layout(), objects_.Passwords())) {
       messages_.Show(this,
-                     QStringLiteral("Failed to save Channels file '%1'.")
-                         .arg(QString::fromStdString(path.string())),
+                     QString::fromStdU16String(
+                         ResourceString(StringId::ChannelsFileSaveFailed, ToWide(path.string()))),
                      MessageIcon::Error);
     }
     objects_.Category().Empty();

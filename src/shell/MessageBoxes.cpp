@@ -4,20 +4,15 @@
 
 namespace tw {
 
-namespace {
-
-constexpr int kCaptionString = 40005;
-
-}  // namespace
-
 MessageAnswer MessageBoxes::Show(QWidget* owner, const QString& text, MessageIcon icon,
                                  MessageButtons buttons) {
-  return Ask(owner, QString::fromStdU16String(ResourceString(kCaptionString)), text, icon, buttons);
+  return Ask(owner, QString::fromStdU16String(ResourceString(StringId::MessageCaption)), text, icon,
+             buttons);
 }
 
-MessageAnswer MessageBoxes::ShowString(QWidget* owner, int textId, MessageIcon icon,
+MessageAnswer MessageBoxes::ShowString(QWidget* owner, StringId text, MessageIcon icon,
                                        MessageButtons buttons) {
-  return Show(owner, QString::fromStdU16String(ResourceString(textId)), icon, buttons);
+  return Show(owner, QString::fromStdU16String(ResourceString(text)), icon, buttons);
 }
 
 }  // namespace tw

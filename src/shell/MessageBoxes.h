@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "StringId.h"
+
 class QWidget;
 
 namespace tw {
@@ -19,8 +21,8 @@ public:
 
   MessageAnswer Show(QWidget* owner, const QString& text, MessageIcon icon,
                      MessageButtons buttons = MessageButtons::Ok);
-  // The text is the string `textId`.
-  MessageAnswer ShowString(QWidget* owner, int textId, MessageIcon icon,
+  // The text comes from the string table.
+  MessageAnswer ShowString(QWidget* owner, StringId text, MessageIcon icon,
                            MessageButtons buttons = MessageButtons::Ok);
 
 protected:

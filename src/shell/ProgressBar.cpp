@@ -83,9 +83,9 @@ void ProgressBar::SetCaption(const QString& text) {
   repaint();
 }
 
-void ProgressBar::SetCaptionFromString(int id) {
-  if (id == 0) return;
-  SetCaption(QString::fromStdU16String(ResourceString(id)).left(kStringLimit));
+void ProgressBar::SetCaptionFromString(std::optional<StringId> text) {
+  if (!text) return;
+  SetCaption(QString::fromStdU16String(ResourceString(*text)).left(kStringLimit));
 }
 
 void ProgressBar::SetRange(int low, int high, int step) {

@@ -15,6 +15,9 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <optional>
+
+#include "StringId.h"
 
 namespace tw {
 
@@ -66,8 +69,8 @@ public:
   // Cut to 259 characters; repaints at once, so that a new step shows even while the position
   // stays.
   void SetCaption(const QString& text);
-  // The numbered text; id 0 leaves the caption as it is.
-  void SetCaptionFromString(int id);
+  // The text of the string table; without one the caption stays as it is.
+  void SetCaptionFromString(std::optional<StringId> text);
   void SetRange(int low, int high, int step);
   // Held within the range, as the bar shows it.
   void SetPosition(int position);

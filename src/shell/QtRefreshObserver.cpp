@@ -41,12 +41,13 @@ void QtRefreshObserver::ChannelUpdated(const ChannelPtr& channel) {
   });
 }
 
-void QtRefreshObserver::BeginProgress(const ChannelPtr& channel, int textId, std::int64_t steps) {
-  OnUiThread([this, channel, textId, steps] { Begin(*channel, textId, steps); });
+void QtRefreshObserver::BeginProgress(const ChannelPtr& channel, std::optional<StringId> text,
+                                      std::int64_t steps) {
+  OnUiThread([this, channel, text, steps] { Begin(*channel, text, steps); });
 }
 
-void QtRefreshObserver::StepProgress(const ChannelPtr& channel, int textId) {
-  OnUiThread([this, channel, textId] { Step(*channel, textId); });
+void QtRefreshObserver::StepProgress(const ChannelPtr& channel, std::optional<StringId> text) {
+  OnUiThread([this, channel, text] { Step(*channel, text); });
 }
 
 void QtRefreshObserver::SetProgressPos(const ChannelPtr& channel, std::int64_t position) {
@@ -77,7 +78,8 @@ void QtRefreshObserver::OnUiThread(std::function<void()> call) {
   QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
 }
 
-void QtRefreshObserver::Begin(const Channel& channel, int textId, std::int64_t steps) {
+void QtRefreshObserver::Begin(const Channel& channel, std::optional<StringId> text,
+                              std::int64_t steps) {
   QWidget* screen = window_ ? window_->ScreenWindow(window_->CurrentScreen()) : nullptr;
   if (!StripScreenOf(screen)) screen = nullptr;
   progress_.push_back({&channel, screen});
@@ -87,13 +89,13 @@ void QtRefreshObserver::Begin(const Channel& channel, int textId, std::int64_t s
   ProgressBar& bar = strip->Strip();
   bar.SetRange(0, StripValue(steps), 1);
   bar.SetPosition(0);
-  bar.SetCaptionFromString(textId);
+  bar.SetCaptionFromString(text);
 }
 
-void QtRefreshObserver::Step(const Channel& channel, int textId) {
+void QtRefreshObserver::Step(const Channel& channel, std::optional<StringId> text) {
   if (StripScreen* strip = StripScreenOf(ScreenOf(channel))) {
     strip->Strip().Step();
-    strip->Strip().SetCaptionFromString(textId);
+    strip->Strip().SetCaptionFromString(text);
   }
 }
 
@@ -184,11 +186,12 @@ void QtRefreshObserver::PodcastObserver::ChannelUpdated(const ChannelPtr& channe
   owner_.ChannelUpdated(channel);
 }
 
-void QtRefreshObserver::PodcastObserver::BeginProgress(const ChannelPtr&, int, std::int64_t steps) {
+void QtRefreshObserver::PodcastObserver::BeginProgress(const ChannelPtr&, std::optional<StringId>,
+                                                       std::int64_t steps) {
   owner_.OnUiThread([this, steps] { owner_.PodcastBegin(steps); });
 }
 
-void QtRefreshObserver::PodcastObserver::StepProgress(const ChannelPtr&, int) {
+void QtRefreshObserver::PodcastObserver::StepProgress(const ChannelPtr&, std::optional<StringId>) {
   owner_.OnUiThread([this] { owner_.PodcastPosition(owner_.podcast_.position + 1); });
 }
 

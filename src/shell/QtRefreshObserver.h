@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "RefreshObserver.h"
@@ -44,8 +45,9 @@ public:
 
   void ChannelStatusChanged(const ChannelPtr& channel) override;
   void ChannelUpdated(const ChannelPtr& channel) override;
-  void BeginProgress(const ChannelPtr& channel, int textId, std::int64_t steps) override;
-  void StepProgress(const ChannelPtr& channel, int textId) override;
+  void BeginProgress(const ChannelPtr& channel, std::optional<StringId> text,
+                     std::int64_t steps) override;
+  void StepProgress(const ChannelPtr& channel, std::optional<StringId> text) override;
   void SetProgressPos(const ChannelPtr& channel, std::int64_t position) override;
   void EndProgress(const ChannelPtr& channel) override;
   void ItemRowChanged(const ChannelPtr& channel, const FeedItem* item) override;
@@ -77,8 +79,9 @@ private:
 
     void ChannelStatusChanged(const ChannelPtr& channel) override;
     void ChannelUpdated(const ChannelPtr& channel) override;
-    void BeginProgress(const ChannelPtr& channel, int textId, std::int64_t steps) override;
-    void StepProgress(const ChannelPtr& channel, int textId) override;
+    void BeginProgress(const ChannelPtr& channel, std::optional<StringId> text,
+                       std::int64_t steps) override;
+    void StepProgress(const ChannelPtr& channel, std::optional<StringId> text) override;
     void SetProgressPos(const ChannelPtr& channel, std::int64_t position) override;
     void EndProgress(const ChannelPtr& channel) override;
     void ItemRowChanged(const ChannelPtr& channel, const FeedItem* item) override;
@@ -90,8 +93,8 @@ private:
   };
 
   void OnUiThread(std::function<void()> call);
-  void Begin(const Channel& channel, int textId, std::int64_t steps);
-  void Step(const Channel& channel, int textId);
+  void Begin(const Channel& channel, std::optional<StringId> text, std::int64_t steps);
+  void Step(const Channel& channel, std::optional<StringId> text);
   void Position(const Channel& channel, std::int64_t position);
   void End(const Channel& channel);
   // The screen that shows the channel's progress; none when it shows nowhere.

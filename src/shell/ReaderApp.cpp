@@ -11,9 +11,11 @@
 #include "MainWindow.h"
 #include "Options.h"
 #include "QtMessageBoxes.h"
+#include "Resources.h"
 #include "SingleInstance.h"
 #include "StorageLayout.h"
 #include "TerminationSignals.h"
+#include "Text.h"
 #include "Volumes.h"
 
 namespace tw {
@@ -57,11 +59,10 @@ bool ReaderApp::Start() {
       objects_.reset();
       instance_.reset();
       termination_.reset();
-      setup_.messages->Show(
-          nullptr,
-          QStringLiteral("The data folder '%1' is in use by another Tidewire program.")
-              .arg(QString::fromStdString(folder->string())),
-          MessageIcon::Error);
+      setup_.messages->Show(nullptr,
+                            QString::fromStdU16String(ResourceString(StringId::DataFolderInUse,
+                                                                     ToWide(folder->string()))),
+                            MessageIcon::Error);
       startExitCode_ = 2;
       return false;
     }

@@ -23,12 +23,12 @@ void Channel::SetErrorText(const OptionalText& text, bool withTime) {
   errorText = text.value_or(u"") + u"@" + now.FormatDisplayWide();
 }
 
-void Channel::SetErrorText(int stringId, bool withTime) {
-  SetErrorText(ResourceString(stringId), withTime);
+void Channel::SetErrorText(StringId text, bool withTime) {
+  SetErrorText(ResourceString(text), withTime);
 }
 
-void Channel::SetErrorText(int stringId, int number, bool withTime) {
-  SetErrorText(ResourceString(stringId) + IntToText(number), withTime);
+void Channel::SetErrorText(StringId text, int number, bool withTime) {
+  SetErrorText(ResourceString(text) + IntToText(number), withTime);
 }
 
 Channel::ItemList Channel::ReplaceItems(ItemList items) {

@@ -18,6 +18,7 @@
 #include "ChannelImage.h"
 #include "FeedItem.h"
 #include "FeedKind.h"
+#include "StringId.h"
 #include "Text.h"
 #include "TimeStamp.h"
 #include "UpdateInterval.h"
@@ -71,8 +72,8 @@ public:
   // failure happened. The shorthands take the text from the string table, the second one with a
   // number (an error code) behind it.
   void SetErrorText(const OptionalText& text, bool withTime);
-  void SetErrorText(int stringId, bool withTime);
-  void SetErrorText(int stringId, int number, bool withTime);
+  void SetErrorText(StringId text, bool withTime);
+  void SetErrorText(StringId text, int number, bool withTime);
 
   std::unique_lock<std::mutex> LockItems() const { return std::unique_lock(itemsGuard_); }
   // Swaps in a fresh list under the guard and hands back the previous one, so that it can be

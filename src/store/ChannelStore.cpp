@@ -13,8 +13,6 @@ namespace tw {
 
 namespace {
 
-constexpr int kDefaultCategoryName = 40227;
-
 template <typename Test>
 bool AnyChannel(const CategoryList& categories, Test test) {
   return std::any_of(categories.begin(), categories.end(), [&test](const auto& category) {
@@ -194,7 +192,7 @@ std::int32_t IdAfter(std::int32_t id) {
 }
 
 Category* FindDefaultCategory(const CategoryList& categories) {
-  const OptionalText name = ResourceString(kDefaultCategoryName);
+  const OptionalText name = ResourceString(StringId::DefaultCategory);
   const auto found =
       std::find_if(categories.begin(), categories.end(),
                    [&name](const auto& category) { return category->HasName(name); });
@@ -202,7 +200,8 @@ Category* FindDefaultCategory(const CategoryList& categories) {
 }
 
 Category* AddDefaultCategory(CategoryList& categories) {
-  return categories.emplace_back(std::make_unique<Category>(ResourceString(kDefaultCategoryName)))
+  return categories
+      .emplace_back(std::make_unique<Category>(ResourceString(StringId::DefaultCategory)))
       .get();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FileServices.h"
+#include "Resources.h"
 
 namespace tw {
 
@@ -15,14 +16,10 @@ namespace {
 constexpr std::u16string_view kMainMemory = u"\\";
 constexpr std::u16string_view kDataFolderName = u"TWChannelsData";
 constexpr std::u16string_view kChannelsFileName = u"TWChannels.opml";
-constexpr std::u16string_view kFallbackNotice =
-    u"Storage card '%s' is not available. Tidewire keeps its data in main memory until the card is "
-    u"back.";
 
 std::u16string FallbackNotice(std::u16string_view volume) {
-  std::u16string notice(kFallbackNotice);
   const std::u16string_view card = volume.starts_with(u'\\') ? volume.substr(1) : volume;
-  return notice.replace(notice.find(u"%s"), 2, card);
+  return ResourceString(StringId::StorageCardFallback, card);
 }
 
 fs::path Join(const fs::path& folder, std::u16string_view relativeName) {

@@ -21,8 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kOpenFailedMessage = 40211;
-
 fs::path WithSuffix(fs::path path, const char* suffix) {
   path += suffix;
   return path;
@@ -128,12 +126,11 @@ ChannelsFileOpening OpenChannelsFile(ChannelStore& store, LoadedChannelsFile fil
 }
 
 std::u16string OpenFailureMessage(const ChannelsFileOpening& opening) {
-  std::u16string message = ResourceString(kOpenFailedMessage);
-  if (const auto at = message.find(u"%s"); at != std::u16string::npos) {
-    message.replace(at, 2, ToWide(opening.path.string()));
-  }
+  std::u16string message =
+      ResourceString(StringId::ChannelsFileOpenFailed, ToWide(opening.path.string()));
   if (opening.keptCopy) {
-    message += u" The file was kept as '" + ToWide(opening.keptCopy->string()) + u"'.";
+    message += u' ';
+    message += ResourceString(StringId::UnreadableFileKept, ToWide(opening.keptCopy->string()));
   }
   return message;
 }

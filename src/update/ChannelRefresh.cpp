@@ -19,15 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kDownloadingChannel = 40269;
-constexpr int kParsingChannel = 40270;
-constexpr int kDownloadingImage = 40271;
-constexpr int kDownloadingEmbeddedImages = 40272;
-constexpr int kDownloadingStories = 40273;
-constexpr int kDownloadingPodcasts = 40276;
-constexpr int kDownloadFailed = 40244;
-constexpr int kParseFailed = 40245;
-
 // A single refresh fetches into a name of its own, so that it never meets a fetch-ahead of the
 // same channel, which uses another.
 constexpr std::u16string_view kIncomingSuffix = u".new";
@@ -139,7 +130,7 @@ RefreshOutcome ChannelRefresh::Steps() {
   const ScopedDataConnection connection(services_.connection, *settings_.url);
   SetStatus(ChannelStatus::Updating);
   services_.observer.ChannelStatusChanged(channel_);
-  services_.observer.BeginProgress(channel_, kDownloadingChannel, settings_.steps);
+  services_.observer.BeginProgress(channel_, StringId::DownloadingChannel, settings_.steps);
 
   const std::optional<fs::path> stored = GiveStoredFeedName();
   const FetchedFeed fetched = stored ? Bring() : FetchImpossible();
@@ -147,7 +138,7 @@ RefreshOutcome ChannelRefresh::Steps() {
   if (fetched.result.errorCode == kDownloadStopped) {
     outcome = Stopped();
   } else if (!fetched.result.success) {
-    outcome = Fail(kDownloadFailed, fetched.result.errorCode);
+    outcome = Fail(StringId::DownloadFailed, fetched.result.errorCode);
   } else {
     outcome = Complete(*stored, fetched.incoming);
   }
@@ -182,13 +173,13 @@ RefreshOutcome ChannelRefresh::Complete(const fs::path& stored, const fs::path& 
     const auto lock = channel_->LockItems();
     channel_->hasErrors = false;
   }
-  services_.observer.StepProgress(channel_, kParsingChannel);
-  if (!ReadFeed(stored, incoming)) return Fail(kParseFailed, std::nullopt);
+  services_.observer.StepProgress(channel_, StringId::ParsingChannel);
+  if (!ReadFeed(stored, incoming)) return Fail(StringId::ParseFailed, std::nullopt);
   {
     const auto lock = channel_->LockItems();
     channel_->updateTime.Set(TimeStamp::NowUtc());
   }
-  services_.observer.StepProgress(channel_, kDownloadingImage);
+  services_.observer.StepProgress(channel_, StringId::DownloadingImage);
   std::optional<LogoFetch> logo = LogoOfChannel();
   if (logo && !run_.runTransfer) {
     FetchLogo(*logo, services_.layout, services_.connection);
@@ -250,17 +241,17 @@ void ChannelRefresh::FetchOfflineContent() {
   if (!settings_.showEmbedImages) {
     StripImages(channel, context);
   } else if (settings_.dwnldEmbedImages) {
-    services_.observer.StepProgress(channel_, kDownloadingEmbeddedImages);
+    services_.observer.StepProgress(channel_, StringId::DownloadingEmbeddedImages);
     DownloadEmbeddedImages(channel, context);
   } else {
     RewriteStoredImages(channel, services_.layout);
   }
   if (settings_.dwnldStories) {
-    services_.observer.StepProgress(channel_, kDownloadingStories);
+    services_.observer.StepProgress(channel_, StringId::DownloadingStories);
     DownloadStories(channel, context);
   }
   if (settings_.dwnldPodcasts) {
-    services_.observer.StepProgress(channel_, kDownloadingPodcasts);
+    services_.observer.StepProgress(channel_, StringId::DownloadingPodcasts);
     DownloadPodcasts(channel, context);
   }
 }
@@ -285,7 +276,7 @@ void ChannelRefresh::SetStatus(ChannelStatus status) {
   channel_->status = status;
 }
 
-RefreshOutcome ChannelRefresh::Fail(int textId, std::optional<int> code) {
+RefreshOutcome ChannelRefresh::Fail(StringId textId, std::optional<int> code) {
   {
     Channel& channel = *channel_;
     const auto lock = channel.LockItems();

@@ -21,6 +21,7 @@
 #include "RefreshObserver.h"
 #include "RefreshServices.h"
 #include "StorageLayout.h"
+#include "StringId.h"
 #include "TransferBatch.h"
 
 namespace tw {
@@ -87,7 +88,7 @@ private:
   void SetStatus(ChannelStatus status);
   // True when the channel was still marked as updating.
   bool ResetUpdatingStatus();
-  RefreshOutcome Fail(int textId, std::optional<int> code);
+  RefreshOutcome Fail(StringId textId, std::optional<int> code);
   RefreshOutcome Stopped();
 
   const RefreshServices& services_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "ChannelFiles.h"
@@ -79,7 +80,7 @@ void PodcastDownload::Run(const ChannelPtr& channel, const FeedItem* item, const
   options.progress = [&](DownloadPhase phase, std::int64_t total, std::int64_t done) {
     switch (phase) {
       case DownloadPhase::Started:
-        observer.BeginProgress(channel, 0, total > 0 ? total : fallbackSteps);
+        observer.BeginProgress(channel, std::nullopt, total > 0 ? total : fallbackSteps);
         shown = true;
         break;
       case DownloadPhase::Block:

@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Channel.h"
 #include "FeedItem.h"
+#include "StringId.h"
 
 namespace tw {
 
@@ -42,10 +44,11 @@ public:
   // shows only channels with new items.
   virtual void ChannelUpdated(const ChannelPtr& channel) = 0;
 
-  // The progress strip of the work on this channel. A text id of 0 leaves the text as it is; the
-  // step count is never 0. Every BeginProgress is followed by an EndProgress.
-  virtual void BeginProgress(const ChannelPtr& channel, int textId, std::int64_t steps) = 0;
-  virtual void StepProgress(const ChannelPtr& channel, int textId) = 0;
+  // The progress strip of the work on this channel. Without a text the strip keeps the text it
+  // shows; the step count is never 0. Every BeginProgress is followed by an EndProgress.
+  virtual void BeginProgress(const ChannelPtr& channel, std::optional<StringId> text,
+                             std::int64_t steps) = 0;
+  virtual void StepProgress(const ChannelPtr& channel, std::optional<StringId> text) = 0;
   virtual void SetProgressPos(const ChannelPtr& channel, std::int64_t position) = 0;
   virtual void EndProgress(const ChannelPtr& channel) = 0;
 

@@ -40,7 +40,6 @@ constexpr std::chrono::milliseconds kTimeout = 2s;
 constexpr std::chrono::milliseconds kBound = 4 * kTimeout;
 // A transfer that hangs is stopped here, so that it fails its case instead of holding up the run.
 constexpr std::chrono::milliseconds kGiveUp = 2 * kBound;
-constexpr int kDownloadFailedText = 40244;
 
 // libcurl's numbers.
 constexpr int kCouldNotConnect = 7;
@@ -281,7 +280,7 @@ TEST_P(RefreshFaultTableTest, FailsTheChannelInTimeAndKeepsItsFeedAndReadState) 
   EXPECT_EQ(channel->status, ChannelStatus::Failed);
   EXPECT_TRUE(channel->hasErrors);
   const std::u16string shown =
-      ResourceString(kDownloadFailedText) + IntToText(fault.errorCode) + u"@";
+      ResourceString(StringId::DownloadFailed) + IntToText(fault.errorCode) + u"@";
   EXPECT_TRUE(channel->errorText && channel->errorText->starts_with(shown))
       << ToNarrow(channel->errorText.value_or(u"(none)"));
   ASSERT_EQ(channel->ItemCount(), 2);

@@ -143,18 +143,18 @@ TEST(Channel, ErrorTextWithoutTimeIsKeptAsItStands) {
   EXPECT_EQ(channel.errorText, u"read from the file");
   channel.SetErrorText(std::nullopt, false);
   EXPECT_EQ(channel.errorText, std::nullopt);
-  channel.SetErrorText(40245, false);
+  channel.SetErrorText(StringId::ParseFailed, false);
   EXPECT_EQ(channel.errorText, u"Failed to parse the channel");
-  channel.SetErrorText(40244, 12029, false);
+  channel.SetErrorText(StringId::DownloadFailed, 12029, false);
   EXPECT_EQ(channel.errorText, u"Failed to download the channel; Error code: 12029");
 }
 
 TEST(Channel, ErrorTextWithTimeEndsWithTheLocalTime) {
   const ScopedFixedClock clock(std::chrono::sys_days{2007y / 3 / 7} + 21h + 5min + 30s);
   Channel channel;
-  channel.SetErrorText(40245, true);
+  channel.SetErrorText(StringId::ParseFailed, true);
   EXPECT_EQ(channel.errorText, u"Failed to parse the channel@3/07/07 9:05 PM");
-  channel.SetErrorText(40244, -3, true);
+  channel.SetErrorText(StringId::DownloadFailed, -3, true);
   EXPECT_EQ(channel.errorText, u"Failed to download the channel; Error code: -3@3/07/07 9:05 PM");
 }
 

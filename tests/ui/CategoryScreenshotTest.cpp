@@ -88,7 +88,7 @@ private slots:
     screen.ShowStrip(true);
     screen.Strip().SetRange(0, 4, 1);
     screen.Strip().SetPosition(1);
-    screen.Strip().SetCaptionFromString(40270);
+    screen.Strip().SetCaptionFromString(StringId::ParsingChannel);
     test::SaveScreenshot(test::RenderWindow(reader.Window(), false), "category-refreshing" + suffix);
     test::SaveScreenshot(test::RenderWindow(reader.Window(), true), "category-menu" + suffix);
   }

@@ -675,7 +675,7 @@ void CheckEffect(Bench& bench, ScreenId screen, int command, Effect effect,
     case Effect::AsksToDeletePodcast:
       QCOMPARE(bench.reader.messages.shown.size(), std::size_t{1});
       QCOMPARE(bench.reader.messages.shown.front().text,
-               QString::fromStdU16String(ResourceString(40279)));
+               QString::fromStdU16String(ResourceString(StringId::DeletePodcastQuestion)));
       CheckUnchangedApartFromMessages(bench, before);
       break;
     case Effect::MovesToNews: {

@@ -222,7 +222,7 @@ private slots:
     strip.resize(width, strip.StripHeight());
     strip.SetRange(0, 6, 1);
     strip.SetPosition(3);
-    strip.SetCaptionFromString(40269);
+    strip.SetCaptionFromString(tw::StringId::DownloadingChannel);
     const QImage image = strip.grab().toImage();
     SaveScreenshot(image, QStringLiteral("strip-desktop-%1.png").arg(width));
 
@@ -279,13 +279,14 @@ private slots:
     Dress(strip, 240);
     strip.SetCaption(QStringLiteral("MMMM"));
     const QImage before = strip.grab().toImage();
-    strip.SetCaptionFromString(0);
+    strip.SetCaptionFromString(std::nullopt);
     QCOMPARE(strip.grab().toImage(), before);
 
     ProgressBar reference;
     Dress(reference, 240);
-    reference.SetCaption(QString::fromStdU16String(tw::ResourceString(40269)));
-    strip.SetCaptionFromString(40269);
+    reference.SetCaption(
+        QString::fromStdU16String(tw::ResourceString(tw::StringId::DownloadingChannel)));
+    strip.SetCaptionFromString(tw::StringId::DownloadingChannel);
     QCOMPARE(strip.grab().toImage(), reference.grab().toImage());
     QVERIFY(strip.grab().toImage() != before);
   }

@@ -28,8 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kDownloadingStories = 40273;
-
 // A wide logo as feeds give them: the name in white on the paper's blue.
 void WriteLogo(const fs::path& file) {
   QImage logo(144, 36, QImage::Format_RGB32);
@@ -108,7 +106,7 @@ private slots:
     item.ShowStrip(true);
     item.Strip().SetRange(0, 5, 1);
     item.Strip().SetPosition(3);
-    item.Strip().SetCaptionFromString(kDownloadingStories);
+    item.Strip().SetCaptionFromString(StringId::DownloadingStories);
     test::SaveScreenshot(test::RenderWindow(window, false), "reading-item-strip" + suffix);
     item.ShowStrip(false);
 
@@ -120,7 +118,7 @@ private slots:
 
     const ChannelPtr weather = ChannelTitled(reader.Store(), u"Coastal Weather");
     weather->hasErrors = true;
-    weather->SetErrorText(40244, 404, true);
+    weather->SetErrorText(StringId::DownloadFailed, 404, true);
     window.RunCommand(kCommandBack);
     window.RunCommand(kCommandBack);
     window.RunCommand(kCommandBack);

@@ -89,8 +89,8 @@ private slots:
   void messageBoxesCarryTheProgramNameAsCaption() {
     test::RecordingMessageBoxes boxes;
     boxes.answer = MessageAnswer::Yes;
-    QVERIFY(boxes.ShowString(nullptr, 40247, MessageIcon::Question, MessageButtons::YesNo) ==
-            MessageAnswer::Yes);
+    QVERIFY(boxes.ShowString(nullptr, StringId::DeleteChannelQuestion, MessageIcon::Question,
+                             MessageButtons::YesNo) == MessageAnswer::Yes);
     boxes.Show(nullptr, QStringLiteral("Plain text"), MessageIcon::Warning);
     QCOMPARE(boxes.shown.size(), std::size_t(2));
     QCOMPARE(boxes.shown[0].caption, QStringLiteral("Tidewire"));
@@ -127,7 +127,8 @@ private slots:
     });
     QtMessageBoxes boxes;
     const MessageAnswer result =
-        boxes.ShowString(nullptr, 40247, yesNo ? MessageIcon::Question : MessageIcon::Error,
+        boxes.ShowString(nullptr, StringId::DeleteChannelQuestion,
+                         yesNo ? MessageIcon::Question : MessageIcon::Error,
                          yesNo ? MessageButtons::YesNo : MessageButtons::Ok);
     QCOMPARE(int(result), answer);
     QCOMPARE(caption, QStringLiteral("Tidewire"));

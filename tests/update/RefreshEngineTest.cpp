@@ -28,9 +28,6 @@ using Lines = std::vector<std::string>;
 const std::chrono::system_clock::time_point kNow =
     std::chrono::sys_days{std::chrono::year{2024} / 3 / 15} + 12h;
 
-constexpr int kDownloadFailedText = 40244;
-constexpr int kParseFailedText = 40245;
-
 // An item with a picture, a story and a podcast, and an item with a story only.
 constexpr const char* kWholeFeed = R"(<?xml version="1.0" encoding="UTF-8"?>
 <rss version="2.0"><channel><title>Tide</title><link>{base}/</link>
@@ -251,17 +248,17 @@ TEST_F(RefreshEngineTest, AFailedDownloadOrParseKeepsTheStoredFeedItemsAndReadSt
        404,
        "gone",
        {"status 1", "begin 40269 4", "status 2", "end", "done failed"},
-       ErrorTextAtNow(ResourceString(kDownloadFailedText) + u"404")},
+       ErrorTextAtNow(ResourceString(StringId::DownloadFailed) + u"404")},
       {"a web page, not a feed",
        200,
        "<html><body>no feed here</body></html>",
        {"status 1", "begin 40269 4", "step 40270", "status 2", "end", "done failed"},
-       ErrorTextAtNow(ResourceString(kParseFailedText))},
+       ErrorTextAtNow(ResourceString(StringId::ParseFailed))},
       {"not XML at all",
        200,
        "Service Unavailable <",
        {"status 1", "begin 40269 4", "step 40270", "status 2", "end", "done failed"},
-       ErrorTextAtNow(ResourceString(kParseFailedText))},
+       ErrorTextAtNow(ResourceString(StringId::ParseFailed))},
   };
   Category& news = AddCategory(u"News");
   std::vector<ChannelPtr> channels;

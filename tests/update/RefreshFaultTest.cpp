@@ -17,7 +17,6 @@
 namespace tw {
 namespace {
 
-constexpr int kDownloadFailedText = 40244;
 // libcurl's number for a file that could not be written.
 constexpr int kCurlWriteError = 23;
 
@@ -70,7 +69,7 @@ protected:
   void ExpectFailedAndKept(const Channel& channel, const std::string& storedBefore, int code) {
     EXPECT_EQ(channel.status, ChannelStatus::Failed);
     EXPECT_TRUE(channel.hasErrors);
-    const std::u16string shown = ResourceString(kDownloadFailedText) + IntToText(code) + u"@";
+    const std::u16string shown = ResourceString(StringId::DownloadFailed) + IntToText(code) + u"@";
     EXPECT_TRUE(channel.errorText && channel.errorText->starts_with(shown))
         << ToNarrow(channel.errorText.value_or(u"(none)"));
     EXPECT_EQ(channel.ItemCount(), 2);

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,13 @@ public:
     Add(channel, "status " + std::to_string(static_cast<int>(StatusOf(*channel))));
   }
   void ChannelUpdated(const ChannelPtr& channel) override { Add(channel, "updated"); }
-  void BeginProgress(const ChannelPtr& channel, int textId, std::int64_t steps) override {
-    Add(channel, "begin " + std::to_string(textId) + " " + std::to_string(steps));
+  void BeginProgress(const ChannelPtr& channel, std::optional<StringId> text,
+                     std::int64_t steps) override {
+    Add(channel, "begin " + Number(text) + " " + std::to_string(steps));
     if (onBegin) onBegin(channel);
   }
-  void StepProgress(const ChannelPtr& channel, int textId) override {
-    Add(channel, "step " + std::to_string(textId));
+  void StepProgress(const ChannelPtr& channel, std::optional<StringId> text) override {
+    Add(channel, "step " + Number(text));
   }
   void SetProgressPos(const ChannelPtr& channel, std::int64_t position) override {
     Add(channel, "pos " + std::to_string(position));
@@ -101,6 +103,10 @@ private:
   static ChannelStatus StatusOf(const Channel& channel) {
     const auto lock = channel.LockItems();
     return channel.status;
+  }
+  // A text by its number, 0 for none, as the expected lines write it.
+  static std::string Number(std::optional<StringId> text) {
+    return std::to_string(text ? static_cast<int>(*text) : 0);
   }
   static const char* Name(RefreshOutcome outcome) {
     switch (outcome) {
