@@ -27,7 +27,6 @@
 #include <vector>
 
 #include "AppObjects.h"
-#include "CategoryCommands.h"
 #include "CategoryScreen.h"
 #include "ChannelStore.h"
 #include "CommandIds.h"

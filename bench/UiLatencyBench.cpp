@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "AppObjects.h"
-#include "CategoryCommands.h"
 #include "CategoryScreen.h"
 #include "ChannelStore.h"
+#include "CommandIds.h"
 #include "MainWindow.h"
 #include "OwnerDrawnList.h"
 #include "QtRefreshObserver.h"

@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 
 #include "BundledResources.h"
+#include "CommandIds.h"
 #include "DialogLabel.h"
 #include "DialogPage.h"
 #include "Resources.h"
@@ -16,8 +17,6 @@ namespace tw {
 namespace {
 
 constexpr int kDesignedHeight = 105;
-constexpr int kAboutSoftKeyBar = 163;
-constexpr int kProgramNameString = 102;
 constexpr int kLargeLogoBitmap = 1051;
 constexpr int kSmallLogoBitmap = 1054;
 constexpr int kLineWidth = 128;
@@ -51,10 +50,10 @@ QString ElidedPath(const QString& text, const QFontMetrics& metrics, int room) {
 
 }  // namespace
 
-AboutBox::AboutBox(const std::optional<std::filesystem::path>& dataFolder,
-                   const Platform& platform, QWidget* owner)
-    : FullScreenDialog(QStringLiteral("About Tidewire"), kAboutSoftKeyBar,
-                       SoftKeys::WherePhoneHasThem, BackKey::ClosesDialog, platform, owner),
+AboutBox::AboutBox(const std::optional<std::filesystem::path>& dataFolder, const Platform& platform,
+                   QWidget* owner)
+    : FullScreenDialog(QStringLiteral("About Tidewire"), kMenuBarAbout, SoftKeys::WherePhoneHasThem,
+                       BackKey::ClosesDialog, platform, owner),
       dataFolderText_(DataFolderText(dataFolder)) {
   auto* page = new DialogPage(kDesignedHeight);
   largeLogo_ = NewLogo(kLargeLogoBitmap, *page);

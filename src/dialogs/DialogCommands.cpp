@@ -2,7 +2,6 @@
 
 #include "AboutBox.h"
 #include "AppObjects.h"
-#include "CategoryCommands.h"
 #include "CategoryScreen.h"
 #include "ChannelPropertiesDialog.h"
 #include "ChannelStore.h"

@@ -8,8 +8,6 @@
 
 namespace tw {
 
-inline constexpr int kCommandOptions = 40041;
-
 struct DialogContext;
 
 // The dialogs' services as the main window's objects hold them.

@@ -12,17 +12,12 @@
 #include <QRegularExpression>
 #include <QStyleHints>
 
+#include "CommandIds.h"
 #include "Resources.h"
 
 namespace tw {
 
 namespace {
-
-constexpr int kEditCommandCut = 40300;
-constexpr int kEditCommandCopy = 40301;
-constexpr int kEditCommandPaste = 40302;
-constexpr int kEditCommandClear = 40303;
-constexpr int kEditCommandSelectAll = 40304;
 
 struct MenuEntry {
   int command;

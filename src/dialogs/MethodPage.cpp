@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <algorithm>
 
+#include "CommandIds.h"
 #include "DialogUnits.h"
 #include "Resources.h"
 #include "WizardData.h"

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "CommandIds.h"
 #include "DialogUnits.h"
 #include "EditMenu.h"
 #include "SoftKeyBar.h"
@@ -16,8 +17,6 @@ namespace tw {
 namespace {
 
 constexpr int kTitleLimit = 519;
-constexpr int kNextBar = 161;
-constexpr int kFinishBar = 162;
 constexpr QSize kDefaultSize(480, 640);
 const QColor kHeaderTextColour(0, 0, 156);
 const QColor kHeaderLineColour(0, 0, 0);
@@ -167,7 +166,8 @@ void WizardFrame::UpdateSoftKeys(int next) {
     softKeys_->hide();
     softKeys_->deleteLater();
   }
-  softKeys_ = SoftKeyBar::Create(next != -1 ? kNextBar : kFinishBar, menus_, this);
+  softKeys_ =
+      SoftKeyBar::Create(next != -1 ? kMenuBarWizardNext : kMenuBarWizardFinish, menus_, this);
   if (!softKeys_) return;
   connect(softKeys_, &SoftKeyBar::commandChosen, this, &WizardFrame::RunCommand);
   softKeys_->show();

@@ -21,13 +21,6 @@ namespace tw {
 class SoftKeyBar;
 class WizardPage;
 
-// The frame's commands, as its buttons and soft keys send them.
-inline constexpr int kWizardFinishOk = 1;
-inline constexpr int kWizardCancel = 2;
-inline constexpr int kWizardBack = 2005;
-inline constexpr int kWizardNext = 2006;
-inline constexpr int kWizardFinish = 2007;
-
 class WizardFrame : public QDialog {
   Q_OBJECT
 

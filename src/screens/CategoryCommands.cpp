@@ -8,6 +8,7 @@
 #include "ChannelFiles.h"
 #include "ChannelOpening.h"
 #include "CommandDispatcher.h"
+#include "CommandIds.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
 #include "Platform.h"

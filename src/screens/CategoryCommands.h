@@ -10,16 +10,8 @@
 
 namespace tw {
 
-inline constexpr int kCommandRefreshAll = 40050;
-inline constexpr int kCommandShowChannel = 40110;
-inline constexpr int kCommandDownloadChannel = 40111;
-inline constexpr int kCommandDeleteChannel = 40109;
-inline constexpr int kCommandChannelProperties = 40036;
-inline constexpr int kCommandMarkAllRead = 40034;
-inline constexpr int kCommandMarkAllUnread = 40035;
-
-// The channel commands are greyed without a selected row; 40050 reads "Stop Refresh" while a
-// refresh runs.
+// The channel commands are greyed without a selected row; Refresh All Channels reads
+// StopRefreshAllLabel while a refresh runs.
 MenuStates CategoryMenuStates(const ChannelStore& store, bool channelSelected);
 
 void AddCategoryCommands(const ScreenCommandContext& context);

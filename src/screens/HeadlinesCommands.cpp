@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "AppObjects.h"
-#include "CategoryCommands.h"
 #include "CategoryScreen.h"
 #include "ChannelOpening.h"
 #include "CommandDispatcher.h"
+#include "CommandIds.h"
 #include "HeadlinesScreen.h"
 #include "MainWindow.h"
 #include "Platform.h"

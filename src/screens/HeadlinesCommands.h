@@ -10,18 +10,10 @@
 
 namespace tw {
 
-inline constexpr int kCommandRefreshChannel = 40104;
-inline constexpr int kCommandPreviousChannel = 40102;
-inline constexpr int kCommandNextChannel = 40103;
-inline constexpr int kCommandNewHeadlinesOnly = 40030;
-inline constexpr int kCommandDoNotSort = 40038;
-inline constexpr int kCommandSortByDate = 40032;
-inline constexpr int kCommandSortByStatus = 40033;
-inline constexpr int kCommandSortAscending = 40039;
-
 // Previous and Next Channel greyed without a channel before / after the shown one in the category
-// list; 40104 reads "Stop Refresh" while a refresh runs; New Headlines Only and the sort key
-// checked as the store says; Ascending checked while sorted ascending, and greyed while unsorted.
+// list; Refresh Channel reads StopRefreshChannelLabel while a refresh runs; New Headlines Only and
+// the sort key checked as the store says; Ascending checked while sorted ascending, and greyed
+// while unsorted.
 MenuStates HeadlinesMenuStates(const ChannelStore& store, bool channelBefore, bool channelAfter);
 
 void AddHeadlinesCommands(const ScreenCommandContext& context);

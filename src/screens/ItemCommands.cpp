@@ -6,6 +6,7 @@
 #include "CategoryScreen.h"
 #include "ChannelStore.h"
 #include "CommandDispatcher.h"
+#include "CommandIds.h"
 #include "HeadlinesScreen.h"
 #include "ItemScreen.h"
 #include "MainWindow.h"

@@ -13,13 +13,6 @@ namespace tw {
 
 class UrlOpener;
 
-inline constexpr int kCommandPreviousNews = 40105;
-inline constexpr int kCommandNextNews = 40106;
-inline constexpr int kCommandReadStoryOffline = 40148;
-inline constexpr int kCommandReadStoryOnline = 40140;
-inline constexpr int kCommandPreviousStory = 40149;
-inline constexpr int kCommandNextStory = 40150;
-
 // Previous and Next News greyed without an item before / after the shown one in the headline
 // list; Read Story Offline taken out of the popup unless the item's channel stores stories.
 MenuStates ItemMenuStates(bool itemBefore, bool itemAfter, bool storiesStored);

@@ -6,6 +6,7 @@
 #include "AppObjects.h"
 #include "ChannelStore.h"
 #include "CommandDispatcher.h"
+#include "CommandIds.h"
 #include "HtmlView.h"
 #include "MainWindow.h"
 #include "PageScreen.h"

@@ -5,18 +5,11 @@
 // Also the check marks of their menu items.
 
 #include "AppOptions.h"
+#include "CommandIds.h"
 #include "MenuStateUpdater.h"
 #include "ScreenCommandContext.h"
 
 namespace tw {
-
-inline constexpr int kCommandTextLargest = 40212;
-inline constexpr int kCommandTextLarger = 40023;
-inline constexpr int kCommandTextMedium = 40024;
-inline constexpr int kCommandTextSmaller = 40025;
-inline constexpr int kCommandTextSmallest = 40026;
-inline constexpr int kCommandFitToScreen = 40202;
-inline constexpr int kCommandClearType = 40208;
 
 // The command of each text size level, from 0 (smallest) to 4 (largest).
 inline constexpr int kTextSizeCommands[] = {kCommandTextSmallest, kCommandTextSmaller,

@@ -11,6 +11,7 @@
 #include "ChannelFiles.h"
 #include "ChannelStore.h"
 #include "CommandDispatcher.h"
+#include "CommandIds.h"
 #include "DialogCommands.h"
 #include "HeadlinesScreen.h"
 #include "ItemScreen.h"

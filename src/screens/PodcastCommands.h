@@ -15,11 +15,6 @@ namespace tw {
 
 class UrlOpener;
 
-inline constexpr int kCommandDownloadPodcast = 40151;
-inline constexpr int kCommandPlayPodcast = 40152;
-inline constexpr int kCommandCopyPodcast = 40153;
-inline constexpr int kCommandDeletePodcast = 40154;
-
 struct PodcastMenuFacts {
   bool refreshRunning = false;
   // An item is selected or shown, and it has an enclosure.

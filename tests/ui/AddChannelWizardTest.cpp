@@ -13,6 +13,7 @@
 #include "AddChannelWizard.h"
 #include "ChannelStore.h"
 #include "ChannelsFile.h"
+#include "CommandIds.h"
 #include "PasswordProtector.h"
 #include "ShellFakes.h"
 #include "StorageLayout.h"

@@ -10,6 +10,7 @@
 #include "CategoryCommands.h"
 #include "CategoryScreen.h"
 #include "ChannelListFixtures.h"
+#include "CommandIds.h"
 #include "HeadlinesScreen.h"
 #include "LocalHttpServer.h"
 #include "OwnerDrawnList.h"

@@ -9,12 +9,10 @@
 
 #include "AboutBox.h"
 #include "AppObjects.h"
-#include "CategoryCommands.h"
 #include "CategoryScreen.h"
 #include "ChannelPropertiesDialog.h"
 #include "ChannelStore.h"
 #include "CommandIds.h"
-#include "DialogCommands.h"
 #include "DialogTestSupport.h"
 #include "HeadlinesScreen.h"
 #include "MainWindow.h"

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "CategoryCommands.h"
 #include "CategoryScreen.h"
 #include "ChannelListFixtures.h"
+#include "CommandIds.h"
 #include "FaultServer.h"
 #include "OwnerDrawnList.h"
 #include "UiTestMain.h"

@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "AppObjects.h"
-#include "CategoryCommands.h"
 #include "CategoryScreen.h"
 #include "ChannelListFixtures.h"
 #include "ChannelPropertiesDialog.h"
@@ -31,13 +30,11 @@
 #include "DialogTestSupport.h"
 #include "HeadlinesScreen.h"
 #include "HtmlView.h"
-#include "ItemCommands.h"
 #include "ItemPageBuilder.h"
 #include "ItemScreen.h"
 #include "LocalHttpServer.h"
 #include "MainWindow.h"
 #include "OwnerDrawnList.h"
-#include "PodcastCommands.h"
 #include "ReaderApp.h"
 #include "ReadingFixtures.h"
 #include "RowLayout.h"

@@ -22,7 +22,6 @@
 #include "CommandIds.h"
 #include "DialogTestSupport.h"
 #include "HeadlineOrder.h"
-#include "HeadlinesCommands.h"
 #include "HeadlinesScreen.h"
 #include "ItemPageBuilder.h"
 #include "ItemScreen.h"

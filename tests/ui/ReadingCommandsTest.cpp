@@ -25,10 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMarkAllRead = 40034;
-constexpr int kMarkAllUnread = 40035;
-constexpr int kLarger = 40023;
-
 const QStringList kFeedOrder{"Ferry timetable changes for the spring season",
                              "Storm warning for the outer harbour",
                              "Harbour master on the new pier (interview)", "Lighthouse open day"};
@@ -156,10 +152,12 @@ private slots:
     // The podcast items are on both menus; their states are the podcast commands' own.
     Reading reading;
     reading.OpenChannel("Harbour Weekly");
-    for (const int command : {40151, 40152, 40153, 40154})
+    for (const int command :
+         {kCommandDownloadPodcast, kCommandPlayPodcast, kCommandCopyPodcast, kCommandDeletePodcast})
       QVERIFY(!reading.MenuText(command).isEmpty());
     reading.OpenHeadline(2);
-    for (const int command : {40151, 40152, 40153, 40154})
+    for (const int command :
+         {kCommandDownloadPodcast, kCommandPlayPodcast, kCommandCopyPodcast, kCommandDeletePodcast})
       QVERIFY(!reading.MenuText(command).isEmpty());
   }
 
@@ -322,7 +320,7 @@ private slots:
   void markAllOfTheShownChannel() {
     Reading reading;
     reading.OpenChannel("Harbour Weekly");
-    reading.Run(kMarkAllRead);
+    reading.Run(kCommandMarkAllRead);
     QCOMPARE(reading.Shown()->NewItemCount(), 0);
     QVERIFY(reading.Shown()->itemsChanged);
     QCOMPARE(reading.CountsOf("Harbour Weekly"), QStringLiteral("0/4"));
@@ -330,7 +328,7 @@ private slots:
 
     reading.Run(kCommandNewHeadlinesOnly);
     QCOMPARE(reading.Headlines().List().RowCount(), 0);
-    reading.Run(kMarkAllUnread);
+    reading.Run(kCommandMarkAllUnread);
     QCOMPARE(reading.Headlines().List().RowCount(), 4);
     QCOMPARE(reading.CountsOf("Harbour Weekly"), QStringLiteral("4/4"));
   }
@@ -430,14 +428,14 @@ private slots:
     reading.OpenHeadline(0);
     const qreal storyBefore = reading.Story().View().font().pointSizeF();
     const qreal itemBefore = reading.Item().View().font().pointSizeF();
-    reading.Run(kLarger);
+    reading.Run(kCommandTextLarger);
     QCOMPARE(reading.Store().Options().TextSize, 3u);
     QVERIFY(reading.Item().View().font().pointSizeF() > itemBefore);
     QCOMPARE(reading.Story().View().font().pointSizeF(), storyBefore);
 
     reading.Run(kCommandReadStoryOffline);
-    QVERIFY(reading.Checked(kLarger));
-    reading.Run(kLarger);
+    QVERIFY(reading.Checked(kCommandTextLarger));
+    reading.Run(kCommandTextLarger);
     QCOMPARE(reading.Story().View().font().pointSizeF(), reading.Item().View().font().pointSizeF());
   }
 

@@ -13,13 +13,12 @@
 #include "ChannelStore.h"
 #include "CommandIds.h"
 #include "HeadlinesScreen.h"
-#include "ItemCommands.h"
 #include "ItemScreen.h"
 #include "OwnerDrawnList.h"
 #include "ProgressBar.h"
+#include "Screenshots.h"
 #include "SoftKeyBar.h"
 #include "TempDir.h"
-#include "Screenshots.h"
 #include "UiTestMain.h"
 
 namespace tw {

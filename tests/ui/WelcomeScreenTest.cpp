@@ -179,7 +179,8 @@ private slots:
     reader.Open();
     for (const ScreenId screen : {ScreenId::Headlines, ScreenId::Item}) {
       reader.Window().ShowScreen(screen);
-      for (const int command : {40151, 40152, 40153, 40154}) {
+      for (const int command : {kCommandDownloadPodcast, kCommandPlayPodcast, kCommandCopyPodcast,
+                                kCommandDeletePodcast}) {
         bool enabled = true;
         QVERIFY(!reader.MenuText(command, &enabled).isEmpty());
         QVERIFY(!enabled);

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "CommandIds.h"
 #include "SoftKeyBar.h"
 #include "WizardFrame.h"
 

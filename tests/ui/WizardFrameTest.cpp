@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "CommandIds.h"
 #include "DialogUnits.h"
 #include "EditMenu.h"
 #include "SoftKeyBar.h"

@@ -14,6 +14,7 @@
 
 #include "AddChannelWizard.h"
 #include "ChannelStore.h"
+#include "CommandIds.h"
 #include "PasswordProtector.h"
 #include "ShellFakes.h"
 #include "StorageLayout.h"
