@@ -17,7 +17,7 @@ namespace {
 
 bool HasSoftKeys(FullScreenDialog::SoftKeys softKeys, const Platform& platform) {
   return softKeys == FullScreenDialog::SoftKeys::Always || platform.IsSmartphone ||
-         platform.PlatformKind == 4;
+         platform.PlatformKind == PlatformKind::Desktop;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ class FullScreenDialog : public QDialog {
 
 public:
   enum class SoftKeys {
-    // On a Smartphone and with PlatformKind 4; other Pocket PCs get the Done button instead.
+    // On a Smartphone and on the desktop; other Pocket PCs get the Done button instead.
     WherePhoneHasThem,
     Always,
   };

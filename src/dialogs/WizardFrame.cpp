@@ -52,7 +52,8 @@ WizardFrame::WizardFrame(const Platform& platform, QWidget* parent)
   const DialogUnits units(font());
   const bool smartphone = platform_.IsSmartphone;
   headerHeight_ = smartphone ? 0 : units.ScaledPixels(25);
-  buttonStripHeight_ = smartphone || platform_.PlatformKind == 4 ? 0 : units.ScaledPixels(42);
+  buttonStripHeight_ =
+      smartphone || platform_.PlatformKind == PlatformKind::Desktop ? 0 : units.ScaledPixels(42);
   headerMargin_ = smartphone ? 0 : units.ScaledPixels(8);
   connect(&menus_, &MenuLibrary::commandChosen, this, &WizardFrame::RunCommand);
 }
@@ -142,7 +143,7 @@ void WizardFrame::Finish() {
 }
 
 bool WizardFrame::UsesSoftKeys() const {
-  return platform_.IsSmartphone || platform_.PlatformKind == 4;
+  return platform_.IsSmartphone || platform_.PlatformKind == PlatformKind::Desktop;
 }
 
 void WizardFrame::UpdateButtons() {

@@ -10,18 +10,17 @@ constexpr int kLargeLogo = 1051;
 constexpr int kSmallLogo = 1054;
 constexpr int kSmallLogoBelow = 220;
 constexpr qsizetype kLongestBody = 1039;
-constexpr int kSoftKeyPocketPc = 4;
 
 QString Text(StringId text) { return QString::fromStdU16String(ResourceString(text)); }
 
 bool IsPocketPcWithSoftKeys(const Platform& platform) {
-  return !platform.IsSmartphone && platform.PlatformKind == kSoftKeyPocketPc;
+  return !platform.IsSmartphone && platform.PlatformKind == PlatformKind::Desktop;
 }
 
 }  // namespace
 
 bool HasContinueButton(const Platform& platform) {
-  return !platform.IsSmartphone && platform.PlatformKind != kSoftKeyPocketPc;
+  return !platform.IsSmartphone && platform.PlatformKind != PlatformKind::Desktop;
 }
 
 QString WelcomePageHtml(const Platform& platform) {

@@ -5,9 +5,20 @@
 
 namespace tw {
 
+// The kinds as device detection tells them apart, by system version and device type. Only the
+// desktop has soft keys without being a Smartphone; the older Pocket PCs have buttons instead.
+enum class PlatformKind : int {
+  Version3Device = 1,
+  Version3PocketPc = 2,
+  Version4Device = 3,
+  Desktop = 4,
+  Version3Smartphone = 10,
+  Version4Smartphone = 11,
+  Version5Smartphone = 12,
+};
+
 struct Platform {
-  // 1-3 Pocket PC and older devices, 4 anything else (the desktop), 10-12 Smartphones.
-  int PlatformKind = 4;
+  tw::PlatformKind PlatformKind = tw::PlatformKind::Desktop;
   bool IsSmartphone = false;
 };
 

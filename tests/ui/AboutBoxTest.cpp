@@ -15,8 +15,8 @@ namespace tw {
 
 namespace {
 
-constexpr Platform kSmartphone{11, true};
-constexpr Platform kPocketPc{2, false};
+constexpr Platform kSmartphone{PlatformKind::Version4Smartphone, true};
+constexpr Platform kPocketPc{PlatformKind::Version3PocketPc, false};
 
 // The banner shown, by its width in pixels; 0 when none is.
 int ShownBannerWidth(const AboutBox& box) {

@@ -30,8 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr Platform kPocketPc{1, false};
-constexpr Platform kSmartphone{11, true};
+constexpr Platform kPocketPc{PlatformKind::Version3Device, false};
+constexpr Platform kSmartphone{PlatformKind::Version4Smartphone, true};
 constexpr int kMethodPage = 0;
 constexpr int kTreePage = 1;
 constexpr int kAddressPage = 2;

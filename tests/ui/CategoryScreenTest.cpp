@@ -19,7 +19,7 @@ using test::CategoryOutline;
 using test::ChannelOutline;
 using test::ChannelsOpml;
 
-constexpr Platform kSmartphone{11, true};
+constexpr Platform kSmartphone{PlatformKind::Version4Smartphone, true};
 
 // Two categories in no order of their titles, with a failed channel and a character reference.
 std::string MixedChannels(int categoryFilter = -1, bool newChannelsOnly = false) {

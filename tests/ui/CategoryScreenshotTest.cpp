@@ -26,8 +26,8 @@ using test::CategoryOutline;
 using test::ChannelOutline;
 using test::ChannelsOpml;
 
-constexpr Platform kSmartphone{11, true};
-constexpr Platform kPocketPcWithoutSoftKeys{1, false};
+constexpr Platform kSmartphone{PlatformKind::Version4Smartphone, true};
+constexpr Platform kPocketPcWithoutSoftKeys{PlatformKind::Version3Device, false};
 
 std::string Subscriptions() {
   return ChannelsOpml(

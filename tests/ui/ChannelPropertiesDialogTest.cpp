@@ -23,8 +23,8 @@ namespace tw {
 
 namespace {
 
-constexpr Platform kSmartphone{11, true};
-constexpr Platform kPocketPc{1, false};
+constexpr Platform kSmartphone{PlatformKind::Version4Smartphone, true};
+constexpr Platform kPocketPc{PlatformKind::Version3Device, false};
 
 std::shared_ptr<Channel> SampleChannel() {
   auto channel = std::make_shared<Channel>();

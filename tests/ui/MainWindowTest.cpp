@@ -28,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr Platform kSmartphone{11, true};
+constexpr Platform kSmartphone{PlatformKind::Version4Smartphone, true};
 
 enum class ChannelsFile { None, Readable, Unreadable };
 

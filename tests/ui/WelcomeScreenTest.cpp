@@ -23,8 +23,8 @@ namespace tw {
 
 namespace {
 
-constexpr Platform kPocketPcWithoutSoftKeys{1, false};
-constexpr Platform kSmartphone{11, true};
+constexpr Platform kPocketPcWithoutSoftKeys{PlatformKind::Version3Device, false};
+constexpr Platform kSmartphone{PlatformKind::Version4Smartphone, true};
 
 const QString kWelcome = QStringLiteral(
     "<center><img src=\"tw_logo.bmp\"><br><br>Welcome to <b>Tidewire Pro</b>!<br><br>This RSS "

@@ -23,8 +23,8 @@ namespace tw {
 
 namespace {
 
-constexpr Platform kPocketPc{1, false};
-constexpr Platform kSmartphone{11, true};
+constexpr Platform kPocketPc{PlatformKind::Version3Device, false};
+constexpr Platform kSmartphone{PlatformKind::Version4Smartphone, true};
 
 // A page that logs the messages it gets as "show 1", "leave 1"; it leads where it is told, or to
 // its neighbours.
@@ -223,7 +223,8 @@ private slots:
     wizard.frame.GoToPage(1);
     const DialogUnits units(wizard.frame.font());
     const int header = platform.IsSmartphone ? 0 : units.ScaledPixels(25);
-    const int strip = platform.PlatformKind == 1 ? units.ScaledPixels(42) : 0;
+    const int strip =
+        platform.PlatformKind == PlatformKind::Version3Device ? units.ScaledPixels(42) : 0;
     const int bar = wizard.frame.SoftKeys() ? wizard.frame.SoftKeys()->height() : 0;
     const int bottom = size.height() - bar;
     const QRect page = platform.IsSmartphone
@@ -232,7 +233,7 @@ private slots:
     QCOMPARE(wizard.pages[1]->geometry(), page);
     QCOMPARE(wizard.pages[0]->geometry(), QRect(0, 0, 0, 0));
     QVERIFY(!wizard.pages[0]->isVisible());
-    if (platform.PlatformKind != 1) return;
+    if (platform.PlatformKind != PlatformKind::Version3Device) return;
 
     const QRect cancel = wizard.Button("Cancel")->geometry();
     const QRect back = wizard.Button("< Back")->geometry();

@@ -16,12 +16,15 @@
 #include "ChannelStore.h"
 #include "CommandIds.h"
 #include "PasswordProtector.h"
+#include "Platform.h"
 #include "ShellFakes.h"
 #include "StorageLayout.h"
 #include "TempDir.h"
 #include "UiTestMain.h"
 #include "WizardDriver.h"
 #include "WizardPage.h"
+
+Q_DECLARE_METATYPE(tw::Platform)
 
 namespace tw {
 
@@ -54,22 +57,22 @@ private slots:
   void renderEveryPage_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("device");
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<bool>("smartphone");
+    QTest::addColumn<Platform>("platform");
     for (const QSize size : {QSize(240, 320), QSize(480, 640)}) {
       const QByteArray suffix =
           QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
-      QTest::newRow("desktop " + suffix) << size << "desktop" << 4 << false;
-      QTest::newRow("Pocket PC " + suffix) << size << "pocketpc" << 1 << false;
-      QTest::newRow("Smartphone " + suffix) << size << "smartphone" << 11 << true;
+      QTest::newRow("desktop " + suffix) << size << "desktop" << kDesktopPlatform;
+      QTest::newRow("Pocket PC " + suffix)
+          << size << "pocketpc" << Platform{PlatformKind::Version3Device, false};
+      QTest::newRow("Smartphone " + suffix)
+          << size << "smartphone" << Platform{PlatformKind::Version4Smartphone, true};
     }
   }
 
   void renderEveryPage() {
     QFETCH(QSize, size);
     QFETCH(QString, device);
-    QFETCH(int, kind);
-    QFETCH(bool, smartphone);
+    QFETCH(Platform, platform);
     const auto shot = [&](WizardFrame& frame, const QString& page) {
       QCOMPARE(frame.size(), size);
       Save(Render(frame), QStringLiteral("wizard-%1-%2-%3x%4")
@@ -123,9 +126,7 @@ private slots:
           tree.topLevelItem(0)->child(0)->setExpanded(true);
           shot(frame, "2-file-tree");
         },
-        [&] {
-          AddChannelWizard(store, layout, passwords, Platform{kind, smartphone}).Run(&owner);
-        });
+        [&] { AddChannelWizard(store, layout, passwords, platform).Run(&owner); });
   }
 };
 
