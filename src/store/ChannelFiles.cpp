@@ -10,12 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "Downloader.h"
 #include "FileServices.h"
 #include "FolderLock.h"
 #include "StorageNames.h"
 #include "StoredFeed.h"
-#include "UrlParts.h"
 
 namespace tw {
 
@@ -52,12 +50,6 @@ bool IsOwnTopName(std::u16string_view name, int id) {
 bool BelongsToChannel(const std::vector<std::u16string_view>& parts, int id) {
   if (parts.size() == 1) return IsOwnTopName(parts.front(), id);
   return parts.front() == ChannelFolderName(id);
-}
-
-OptionalText PodcastName(const Channel& channel, const FeedItem& item) {
-  const int index = channel.IndexOfItem(&item);
-  if (index < 0 || !item.HasEnclosure()) return std::nullopt;
-  return PodcastFileName(channel.ID, index, *item.enclosureUrl, item.mediaKind);
 }
 
 void GiveStoredFeedName(Channel& channel) {
@@ -191,6 +183,17 @@ std::optional<fs::path> ConfinedDataPath(StorageLayout& layout, int channelId,
   return layout.DataPath(relativeName);
 }
 
+std::optional<fs::path> DataFolderPath(StorageLayout& layout, std::u16string_view relativeName) {
+  if (!NameParts(relativeName)) return std::nullopt;
+  return layout.DataPath(std::u16string(relativeName));
+}
+
+OptionalText PodcastNameOf(const Channel& channel, const FeedItem& item) {
+  const int index = channel.IndexOfItem(&item);
+  if (index < 0 || !item.HasEnclosure()) return std::nullopt;
+  return PodcastFileName(channel.ID, index, *item.enclosureUrl, item.mediaKind);
+}
+
 bool StoredFeedExists(Channel& channel, StorageLayout& layout) {
   if (!channel.xmlUrl) return false;
   GiveStoredFeedName(channel);
@@ -199,40 +202,8 @@ bool StoredFeedExists(Channel& channel, StorageLayout& layout) {
 }
 
 bool PodcastExists(const Channel& channel, const FeedItem& item, StorageLayout& layout) {
-  const auto path = layout.DataPath(PodcastName(channel, item));
+  const auto path = layout.DataPath(PodcastNameOf(channel, item));
   return path && FileExists(*path);
-}
-
-DownloadResult DownloadToDataFolder(std::u16string_view url, std::u16string_view relativeName,
-                                    const DownloadOptions& options, StorageLayout& layout,
-                                    DataConnection& connection) {
-  const auto file =
-      NameParts(relativeName) ? layout.DataPath(std::u16string(relativeName)) : std::nullopt;
-  if (!file) return {false, kDownloadFailedInside};
-  // A folder that cannot be made shows as the downloader's own failure to write the file.
-  CreateFolderOfFile(*file);
-  return DownloadToFile(url, *file, options, connection);
-}
-
-std::optional<Credentials> CredentialsFor(const Channel& channel, std::u16string_view address) {
-  if (!channel.xmlUrl) return std::nullopt;
-  UrlParts feed;
-  UrlParts target;
-  SplitUrl(feed, *channel.xmlUrl);
-  SplitUrl(target, address);
-  if (!SameOrigin(feed, target)) return std::nullopt;
-  return Credentials{channel.userName.value_or(u""), channel.password.value_or(u"")};
-}
-
-DownloadResult DownloadPodcast(const Channel& channel, const FeedItem& item,
-                               const DownloadOptions& options, StorageLayout& layout,
-                               DataConnection& connection) {
-  const OptionalText name = PodcastName(channel, item);
-  if (!name) return {false, kDownloadFailedInside};
-  DownloadOptions podcast = options;
-  podcast.credentials = CredentialsFor(channel, *item.enclosureUrl);
-  podcast.keepPartialForResume = true;
-  return DownloadToDataFolder(*item.enclosureUrl, *name, podcast, layout, connection);
 }
 
 bool DeleteChannelFiles(Channel& channel, StorageLayout& layout) {

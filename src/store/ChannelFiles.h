@@ -1,24 +1,27 @@
 #pragma once
 
-// The files of whole channels and of the whole data folder: whether a stored feed or a podcast is
-// already there, downloads into the data folder, deleting a channel's files and moving the data
-// folder to another volume. None of them shows a message.
+// The files of whole channels and of the whole data folder: where a name given in the data folder
+// leads, whether a stored feed or a podcast is already there, deleting a channel's files and moving
+// the data folder to another volume. None of them shows a message.
 //
-// Threads. The existence tests and the downloads run on the user-interface thread and on the
-// workers alike; deleting and moving run on the user-interface thread while no worker runs.
+// Threads. The look-ups run on the user-interface thread and on the workers alike; deleting and
+// moving run on the user-interface thread while no worker runs.
 
 #include <filesystem>
 #include <optional>
 #include <string_view>
 
 #include "Channel.h"
-#include "DataConnection.h"
-#include "DownloadOptions.h"
 #include "FeedItem.h"
 #include "StorageLayout.h"
 #include "Text.h"
 
 namespace tw {
+
+// The full path of a relative name inside the data folder; none when a part of it is empty, "." or
+// "..", so that it can neither start at the root nor climb out. "\" reads as "/".
+std::optional<std::filesystem::path> DataFolderPath(StorageLayout& layout,
+                                                    std::u16string_view relativeName);
 
 // The full path of a name that a stored feed or the channels file gives for one of the channel's
 // files; none when the name would reach anything else. A name is accepted inside the channel's
@@ -29,30 +32,16 @@ namespace tw {
 std::optional<std::filesystem::path> ConfinedDataPath(StorageLayout& layout, int channelId,
                                                       const OptionalText& relativeName);
 
+// The name in the data folder of the item's podcast file; none when the item has no enclosure or
+// is not the channel's. The file is named by the item's place in the list.
+OptionalText PodcastNameOf(const Channel& channel, const FeedItem& item);
+
 // False when the channel has no address. Otherwise gives the channel its stored-feed name when it
 // has none, and tells whether that file is there.
 bool StoredFeedExists(Channel& channel, StorageLayout& layout);
 // Whether the finished podcast file of the item is there; what a broken download kept for
 // resuming does not count. False when the item has no enclosure or is not the channel's.
 bool PodcastExists(const Channel& channel, const FeedItem& item, StorageLayout& layout);
-
-// The channel's user name and password, for an address on the server of its feed only: the
-// pictures, pages and podcasts that its items name may be anywhere, and a feed must not be able
-// to have the password sent to a server of its choosing.
-std::optional<Credentials> CredentialsFor(const Channel& channel, std::u16string_view address);
-
-// Downloads the address into the file of that name in the data folder, creating its folder. The
-// options carry the connection settings, credentials, stop check and progress routine. A name
-// that leaves the data folder fails with kDownloadFailedInside and fetches nothing.
-DownloadResult DownloadToDataFolder(std::u16string_view url, std::u16string_view relativeName,
-                                    const DownloadOptions& options, StorageLayout& layout,
-                                    DataConnection& connection);
-// Downloads the item's enclosure into its podcast file, with the channel's user name and password
-// when it is on the feed's server, keeping a broken transfer's part for the next attempt to resume. An item without an enclosure,
-// or not the channel's, fails with kDownloadFailedInside.
-DownloadResult DownloadPodcast(const Channel& channel, const FeedItem& item,
-                               const DownloadOptions& options, StorageLayout& layout,
-                               DataConnection& connection);
 
 // Deletes the channel's stored feed, its picture, the embedded images its items name and its
 // folder "Channel<ID>" with everything in it, which also takes the stories and podcasts of items

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ChannelFiles.h"
+#include "DataFolderDownload.h"
 #include "FileServices.h"
 #include "OfflineContent.h"
 #include "ScopedDataConnection.h"

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ChannelFiles.h"
+#include "DataFolderDownload.h"
 #include "StorageNames.h"
 
 namespace tw {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ChannelFiles.h"
+#include "DataFolderDownload.h"
 #include "FileServices.h"
 #include "ImageTags.h"
 #include "StorageNames.h"

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ChannelFiles.h"
+#include "DataFolderDownload.h"
 #include "ChannelRefresh.h"
 
 namespace tw {

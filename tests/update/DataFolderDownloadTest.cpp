@@ -9,6 +9,7 @@
 
 #include "AppOptions.h"
 #include "ChannelFiles.h"
+#include "DataFolderDownload.h"
 #include "FakeVolumes.h"
 #include "LocalHttpServer.h"
 #include "ScopedEnv.h"
@@ -25,9 +26,9 @@ constexpr int kChannelId = 7;
 // libcurl's number for a file that could not be written.
 constexpr int kCurlWriteError = 23;
 
-class ChannelDownloadTest : public testing::Test {
+class DataFolderDownloadTest : public testing::Test {
 protected:
-  ChannelDownloadTest() { channel.ID = kChannelId; }
+  DataFolderDownloadTest() { channel.ID = kChannelId; }
 
   static DownloadOptions QuickOptions() {
     DownloadOptions options;
@@ -88,7 +89,7 @@ protected:
   test::LocalHttpServer server;
 };
 
-TEST_F(ChannelDownloadTest, DownloadIntoTheDataFolderCreatesTheFolderAndKeepsTheOldFileOnFailure) {
+TEST_F(DataFolderDownloadTest, DownloadIntoTheDataFolderCreatesTheFolderAndKeepsTheOldFileOnFailure) {
   Serve("/story", 200, "<html>story</html>");
   Serve("/gone", 404, "not here");
   server.Start();
@@ -106,7 +107,7 @@ TEST_F(ChannelDownloadTest, DownloadIntoTheDataFolderCreatesTheFolderAndKeepsThe
   EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Story1.htm")), "<html>story</html>");
 }
 
-TEST_F(ChannelDownloadTest, ANameThatLeavesTheDataFolderFetchesNothing) {
+TEST_F(DataFolderDownloadTest, ANameThatLeavesTheDataFolderFetchesNothing) {
   Serve("/story", 200, "story");
   server.Start();
   for (const std::u16string name : {u"../outside.htm", u"/tmp/outside.htm", u"Channel7/", u""}) {
@@ -120,7 +121,7 @@ TEST_F(ChannelDownloadTest, ANameThatLeavesTheDataFolderFetchesNothing) {
   EXPECT_FALSE(fs::exists(volumes.MainDocuments() / "outside.htm"));
 }
 
-TEST_F(ChannelDownloadTest, TheStopCheckReachesTheTransfer) {
+TEST_F(DataFolderDownloadTest, TheStopCheckReachesTheTransfer) {
   Serve("/story", 200, "story");
   server.Start();
   DownloadOptions stopped = QuickOptions();
@@ -132,7 +133,7 @@ TEST_F(ChannelDownloadTest, TheStopCheckReachesTheTransfer) {
   EXPECT_FALSE(fs::exists(Data("Channel7/Story1.htm")));
 }
 
-TEST_F(ChannelDownloadTest, APodcastOnTheFeedsServerComesWithTheChannelsCredentials) {
+TEST_F(DataFolderDownloadTest, APodcastOnTheFeedsServerComesWithTheChannelsCredentials) {
   Serve("/episode", 200, "sound");
   server.Start();
   channel.xmlUrl = Url("/feed.xml");
@@ -149,7 +150,7 @@ TEST_F(ChannelDownloadTest, APodcastOnTheFeedsServerComesWithTheChannelsCredenti
   EXPECT_EQ(LastAuthorization(), "Basic cmVhZGVyOnNlY3JldA==");
 }
 
-TEST_F(ChannelDownloadTest, APodcastOnAnotherServerNeverGetsTheChannelsCredentials) {
+TEST_F(DataFolderDownloadTest, APodcastOnAnotherServerNeverGetsTheChannelsCredentials) {
   Serve("/episode", 200, "sound");
   server.Start();
   channel.xmlUrl = ToWide(server.Url("/feed.xml", "localhost"));
@@ -161,7 +162,7 @@ TEST_F(ChannelDownloadTest, APodcastOnAnotherServerNeverGetsTheChannelsCredentia
   EXPECT_EQ(LastAuthorization(), "");
 }
 
-TEST_F(ChannelDownloadTest, ABrokenPodcastKeepsItsPartWhichIsNotThePodcast) {
+TEST_F(DataFolderDownloadTest, ABrokenPodcastKeepsItsPartWhichIsNotThePodcast) {
   const std::string body(30000, 'a');
   server.Routes().Get("/episode", [body](const httplib::Request&, httplib::Response& response) {
     response.set_content_provider(body.size(), "audio/mpeg",
@@ -180,7 +181,7 @@ TEST_F(ChannelDownloadTest, ABrokenPodcastKeepsItsPartWhichIsNotThePodcast) {
 
 // Podcasts have no size limit: only the disk ends one, and what fitted is where the next attempt
 // goes on from.
-TEST_F(ChannelDownloadTest, APodcastOnAFullDiskStopsCleanlyKeepsItsPartAndIsFinishedLater) {
+TEST_F(DataFolderDownloadTest, APodcastOnAFullDiskStopsCleanlyKeepsItsPartAndIsFinishedLater) {
   std::string body;
   for (int i = 0; body.size() < 50000; ++i) body += "frame " + std::to_string(i) + "\n";
   server.Routes().Get("/episode",
@@ -213,7 +214,7 @@ TEST_F(ChannelDownloadTest, APodcastOnAFullDiskStopsCleanlyKeepsItsPartAndIsFini
   EXPECT_TRUE(PodcastExists(channel, item, layout));
 }
 
-TEST_F(ChannelDownloadTest, AnItemWithoutAPodcastFetchesNothing) {
+TEST_F(DataFolderDownloadTest, AnItemWithoutAPodcastFetchesNothing) {
   Serve("/episode", 200, "sound");
   server.Start();
   FeedItem& empty = AddItem(u"", 1);
