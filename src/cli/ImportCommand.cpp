@@ -35,12 +35,8 @@ constexpr const char* kFooter =
 // The head settings that an imported file may bring. The store is saved when they changed, even
 // when no channel was added, as the reader would keep them until it ends.
 struct HeadSettings {
-  std::int32_t CategoryFilter;
   std::int32_t nextID;
-  bool NewChannelsOnly;
-  std::int32_t SortKind;
-  std::int32_t SortAscending;
-  bool NewHeadlinesOnly;
+  ViewSettings view;
   bool autoUpdate;
   std::int32_t updateValue;
   UpdateUnit updateUnit;
@@ -50,9 +46,8 @@ struct HeadSettings {
 };
 
 HeadSettings HeadSettingsOf(const ChannelStore& store) {
-  return {store.CategoryFilter, store.nextID,           store.NewChannelsOnly, store.SortKind,
-          store.SortAscending,  store.NewHeadlinesOnly, store.autoUpdate,      store.updateValue,
-          store.updateUnit,     store.updateDate};
+  return {store.nextID,      store.view,       store.autoUpdate,
+          store.updateValue, store.updateUnit, store.updateDate};
 }
 
 std::size_t ChannelCount(const ChannelStore& store) {

@@ -11,23 +11,25 @@ int Ordered(bool firstGoesFirst) { return firstGoesFirst ? -1 : 1; }
 
 }  // namespace
 
-int CompareHeadlines(const FeedItem& first, const FeedItem& second, int sortKind, int ascending) {
-  if (ascending != 0 && ascending != 1) return 0;
-  const bool up = ascending == 1;
-  switch (static_cast<HeadlineSort>(sortKind)) {
-    case HeadlineSort::ByDate: {
+int CompareHeadlines(const FeedItem& first, const FeedItem& second, SortKind kind,
+                     SortDirection direction) {
+  if (direction != SortDirection::Ascending && direction != SortDirection::Descending) return 0;
+  const bool up = direction == SortDirection::Ascending;
+  switch (kind) {
+    case SortKind::ByDate: {
       // File times of valid dates are never negative; an invalid date is 0, before all of them.
       const auto a = static_cast<std::uint64_t>(first.DateKey());
       const auto b = static_cast<std::uint64_t>(second.DateKey());
       if (a == b) return 0;
       return Ordered((a < b) == up);
     }
-    case HeadlineSort::ByStatus:
+    case SortKind::ByStatus:
       if (first.read == second.read) return 0;
       return Ordered(first.read != up);
-    default:
-      return 0;
+    case SortKind::None:
+      break;
   }
+  return 0;
 }
 
 int HeadlineRowIcon(int markerBitmap) {

@@ -7,18 +7,18 @@
 
 #include "FeedItem.h"
 #include "ItemPageBuilder.h"
+#include "ViewSettings.h"
 
 namespace tw {
-
-enum class HeadlineSort { None = 0, ByDate = 1, ByStatus = 2 };
 
 // Negative, zero or positive as `first` goes before, with or after `second`:
 // - by date, descending puts the newest first and ascending the oldest; an item without a valid
 //   date counts as the earliest time there is;
 // - by status, descending puts read items first and ascending unread ones.
-// `ascending` is 1 or 0 as the channels file keeps it. Equal keys, any other kind and any other
-// direction compare equal (the list keeps such rows in their order).
-int CompareHeadlines(const FeedItem& first, const FeedItem& second, int sortKind, int ascending);
+// Equal keys, a kind or a direction without a name (a value of the channels file) compare equal
+// (the list keeps such rows in their order).
+int CompareHeadlines(const FeedItem& first, const FeedItem& second, SortKind kind,
+                     SortDirection direction);
 
 // The headline list's images: the five podcast marker pictures, in the order the item page
 // numbers them.

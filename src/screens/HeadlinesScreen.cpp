@@ -97,7 +97,7 @@ void HeadlinesScreen::ShowChannel(ChannelPtr channel) {
   RebuildHeader();
   const auto lock = channel_->LockItems();
   FillRows();
-  if (store_.SortKind != 0) SortRows();
+  if (store_.view.sortKind != SortKind::None) SortRows();
 }
 
 void HeadlinesScreen::UpdateItem(const FeedItem* item, bool newOnly) {
@@ -129,7 +129,7 @@ void HeadlinesScreen::Redraw() { list_->viewport()->update(); }
 void HeadlinesScreen::Reorder() {
   if (!channel_) return;
   const auto lock = channel_->LockItems();
-  if (store_.SortKind == 0) {
+  if (store_.view.sortKind == SortKind::None) {
     FillRows();
   } else {
     // The rows point at items of the moment they were filled; sorting follows those pointers.
@@ -146,7 +146,7 @@ void HeadlinesScreen::ItemsReplaced(const Channel& channel) {
   const int selected = list_->SelectedRow();
   const QString selectedLink = list_->RowText(selected, kLinkColumn);
   FillRows();
-  if (store_.SortKind != 0) SortRows();
+  if (store_.view.sortKind != SortKind::None) SortRows();
   if (selected < 0 || selectedLink.isEmpty()) return;
   for (int row = 0; row < list_->RowCount(); ++row) {
     if (list_->RowText(row, kLinkColumn) == selectedLink) {
@@ -174,7 +174,7 @@ void HeadlinesScreen::FillRows() {
     rows.push_back({QStringList{RowText(channel_->errorText)}, 0, nullptr});
   } else {
     painter_.SetMode(HeadlineRowPainter::Mode::Headlines);
-    const bool newOnly = store_.NewHeadlinesOnly;
+    const bool newOnly = store_.view.newHeadlinesOnly;
     for (const auto& item : channel_->Items()) {
       if (!item || (newOnly && item->read)) continue;
       rows.push_back(RowFor(*item));
@@ -184,12 +184,12 @@ void HeadlinesScreen::FillRows() {
 }
 
 void HeadlinesScreen::SortRows() {
-  const int kind = store_.SortKind;
-  const int ascending = store_.SortAscending;
-  list_->SortRows([kind, ascending](void* first, void* second) {
+  const SortKind kind = store_.view.sortKind;
+  const SortDirection direction = store_.view.sortDirection;
+  list_->SortRows([kind, direction](void* first, void* second) {
     if (!first || !second) return 0;
     return CompareHeadlines(*static_cast<const FeedItem*>(first),
-                            *static_cast<const FeedItem*>(second), kind, ascending);
+                            *static_cast<const FeedItem*>(second), kind, direction);
   });
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 std::vector<const Category*> ShownCategories(const ChannelStore& store) {
   std::vector<const Category*> shown;
-  if (store.CategoryFilter == -1) {
+  if (store.view.categoryFilter == -1) {
     for (const auto& category : store.categories) shown.push_back(category.get());
   } else if (const Category* filtered = store.FilteredCategory()) {
     shown.push_back(filtered);

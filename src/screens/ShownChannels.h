@@ -1,7 +1,7 @@
 #pragma once
 
 // Which channels the category screen lists and acts on: those of the category that
-// CategoryFilter names, or of every category when it is -1 (a filter naming no category lists
+// view.categoryFilter names, or of every category when it is -1 (a filter naming no category lists
 // nothing).
 
 #include "ChannelStore.h"

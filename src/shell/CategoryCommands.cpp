@@ -114,7 +114,7 @@ void CategoryCommands::DeleteChannel() {
 void CategoryCommands::MarkAll(bool read) {
   const WaitCursor wait;
   MarkAllShownChannels(Store(), read);
-  Screen().Fill(Store(), Store().NewChannelsOnly);
+  Screen().Fill(Store(), Store().view.newChannelsOnly);
 }
 
 void CategoryCommands::TimerTick() {

@@ -45,7 +45,7 @@ bool ReadyToShow(const ChannelPtr& channel, AppObjects& objects, RefreshCompleti
   }
   if (!holdsItems) {
     ReadStoredFeedOf(*channel, objects.Layout());
-    objects.Category().UpdateChannel(*channel, objects.Store().NewChannelsOnly);
+    objects.Category().UpdateChannel(*channel, objects.Store().view.newChannelsOnly);
   }
   return true;
 }

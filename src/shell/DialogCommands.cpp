@@ -21,7 +21,7 @@ void ShowPropertiesOf(const ChannelPtr& channel, const ScreenCommandContext& con
   if (!channel) return;
   ShowChannelProperties(&context.window, *channel, context.platform);
   ChannelStore& store = context.objects.Store();
-  context.objects.Category().UpdateChannel(*channel, store.NewChannelsOnly);
+  context.objects.Category().UpdateChannel(*channel, store.view.newChannelsOnly);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "HeadlinesCommands.h"
 
 #include <functional>
-#include <iterator>
 #include <memory>
 
 #include "AppObjects.h"
@@ -22,7 +21,13 @@ namespace tw {
 
 namespace {
 
-constexpr int kSortCommands[] = {kCommandDoNotSort, kCommandSortByDate, kCommandSortByStatus};
+struct SortCommand {
+  int command;
+  SortKind kind;
+};
+constexpr SortCommand kSortCommands[] = {{kCommandDoNotSort, SortKind::None},
+                                         {kCommandSortByDate, SortKind::ByDate},
+                                         {kCommandSortByStatus, SortKind::ByStatus}};
 
 enum class Direction { Previous, Next };
 
@@ -35,15 +40,18 @@ public:
   void MoveToChannel(Direction direction);
   void ToggleNewHeadlinesOnly();
   // The direction stays.
-  void SortBy(int kind) { SortTo(kind, Store().SortAscending); }
+  void SortBy(SortKind kind) { SortTo(kind, Store().view.sortDirection); }
   // The key stays.
-  void ToggleAscending() { SortTo(Store().SortKind, Store().SortAscending == 1 ? 0 : 1); }
+  void ToggleAscending() {
+    const bool ascending = Store().view.sortDirection == SortDirection::Ascending;
+    SortTo(Store().view.sortKind, ascending ? SortDirection::Descending : SortDirection::Ascending);
+  }
   void MarkAll(bool read);
 
 private:
   ChannelStore& Store() { return objects_.Store(); }
   HeadlinesScreen& Screen() { return objects_.Headlines(); }
-  void SortTo(int kind, int ascending);
+  void SortTo(SortKind kind, SortDirection direction);
 
   MainWindow& window_;
   AppObjects& objects_;
@@ -68,7 +76,7 @@ void HeadlinesCommands::RefreshOrStop() {
 void HeadlinesCommands::MoveToChannel(Direction direction) {
   const ChannelPtr shown = Screen().CurrentChannel();
   CategoryScreen& category = objects_.Category();
-  const bool fallback = Store().NewChannelsOnly;
+  const bool fallback = Store().view.newChannelsOnly;
   ChannelPtr channel;
   if (shown) {
     channel = direction == Direction::Previous ? category.PreviousChannel(*shown, fallback)
@@ -85,14 +93,15 @@ void HeadlinesCommands::MoveToChannel(Direction direction) {
 }
 
 void HeadlinesCommands::ToggleNewHeadlinesOnly() {
-  Store().NewHeadlinesOnly = !Store().NewHeadlinesOnly;
+  Store().view.newHeadlinesOnly = !Store().view.newHeadlinesOnly;
   if (const ChannelPtr channel = Screen().CurrentChannel()) Screen().ShowChannel(channel);
 }
 
-void HeadlinesCommands::SortTo(int kind, int ascending) {
-  if (kind == Store().SortKind && ascending == Store().SortAscending) return;
-  Store().SortKind = kind;
-  Store().SortAscending = ascending;
+void HeadlinesCommands::SortTo(SortKind kind, SortDirection direction) {
+  ViewSettings& view = Store().view;
+  if (kind == view.sortKind && direction == view.sortDirection) return;
+  view.sortKind = kind;
+  view.sortDirection = direction;
   Screen().Reorder();
 }
 
@@ -104,12 +113,12 @@ void HeadlinesCommands::MarkAll(bool read) {
     const auto lock = channel->LockItems();
     channel->MarkAllItems(read);
   }
-  if (Store().NewHeadlinesOnly) {
+  if (Store().view.newHeadlinesOnly) {
     Screen().ShowChannel(channel);
   } else {
     Screen().Redraw();
   }
-  objects_.Category().UpdateChannel(*channel, Store().NewChannelsOnly);
+  objects_.Category().UpdateChannel(*channel, Store().view.newChannelsOnly);
 }
 
 }  // namespace
@@ -121,14 +130,15 @@ MenuStates HeadlinesMenuStates(const ChannelStore& store, bool channelBefore, bo
       RelabelledState(kCommandRefreshChannel,
                       ResourceString(store.RefreshRunning ? StringId::StopRefreshChannelLabel
                                                           : StringId::RefreshChannelLabel)),
-      CheckedState(kCommandNewHeadlinesOnly, store.NewHeadlinesOnly),
+      CheckedState(kCommandNewHeadlinesOnly, store.view.newHeadlinesOnly),
   };
-  for (int kind = 0; kind < static_cast<int>(std::size(kSortCommands)); ++kind) {
-    states.push_back(CheckedState(kSortCommands[kind], store.SortKind == kind));
+  for (const SortCommand& sort : kSortCommands) {
+    states.push_back(CheckedState(sort.command, store.view.sortKind == sort.kind));
   }
-  MenuItemState ascending =
-      CheckedState(kCommandSortAscending, store.SortKind != 0 && store.SortAscending == 1);
-  ascending.enabled = store.SortKind != 0;
+  const bool sorted = store.view.sortKind != SortKind::None;
+  MenuItemState ascending = CheckedState(
+      kCommandSortAscending, sorted && store.view.sortDirection == SortDirection::Ascending);
+  ascending.enabled = sorted;
   states.push_back(ascending);
   return states;
 }
@@ -148,8 +158,8 @@ void AddHeadlinesCommands(const ScreenCommandContext& context) {
   add(kCommandPreviousChannel, [](HeadlinesCommands& c) { c.MoveToChannel(Direction::Previous); });
   add(kCommandNextChannel, [](HeadlinesCommands& c) { c.MoveToChannel(Direction::Next); });
   add(kCommandNewHeadlinesOnly, [](HeadlinesCommands& c) { c.ToggleNewHeadlinesOnly(); });
-  for (int kind = 0; kind < static_cast<int>(std::size(kSortCommands)); ++kind) {
-    add(kSortCommands[kind], [kind](HeadlinesCommands& c) { c.SortBy(kind); });
+  for (const SortCommand& sort : kSortCommands) {
+    add(sort.command, [kind = sort.kind](HeadlinesCommands& c) { c.SortBy(kind); });
   }
   add(kCommandSortAscending, [](HeadlinesCommands& c) { c.ToggleAscending(); });
   add(kCommandMarkAllRead, [](HeadlinesCommands& c) { c.MarkAll(true); });
@@ -163,7 +173,7 @@ void AddHeadlinesCommands(const ScreenCommandContext& context) {
   const CategoryScreen& category = objects.Category();
   context.menuStates.Add(ScreenId::Headlines, [&store, &screen, &category] {
     const ChannelPtr shown = screen.CurrentChannel();
-    const bool fallback = store.NewChannelsOnly;
+    const bool fallback = store.view.newChannelsOnly;
     return HeadlinesMenuStates(store, shown && category.PreviousChannel(*shown, fallback),
                                shown && category.NextChannel(*shown, fallback));
   });

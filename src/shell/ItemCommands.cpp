@@ -128,7 +128,7 @@ void ItemCommands::FollowLink(const QString& address) {
 FeedItem* ItemCommands::Neighbour(Direction direction) const {
   if (!ShowsItem()) return nullptr;
   const HeadlinesScreen& headlines = objects_.Headlines();
-  const bool fallback = Store().NewHeadlinesOnly;
+  const bool fallback = Store().view.newHeadlinesOnly;
   return direction == Direction::Previous ? headlines.PreviousItem(Item().CurrentItem(), fallback)
                                           : headlines.NextItem(Item().CurrentItem(), fallback);
 }
@@ -143,8 +143,8 @@ Reading ItemCommands::ShowRead(const ChannelPtr& channel, FeedItem* item) {
 // read there, and its channel's counts change on the category screen.
 void ItemCommands::UpdateRows(const ChannelPtr& channel, const FeedItem* item, Reading reading) {
   if (reading != Reading::WasUnread) return;
-  objects_.Headlines().UpdateItem(item, Store().NewHeadlinesOnly);
-  objects_.Category().UpdateChannel(*channel, Store().NewChannelsOnly);
+  objects_.Headlines().UpdateItem(item, Store().view.newHeadlinesOnly);
+  objects_.Category().UpdateChannel(*channel, Store().view.newChannelsOnly);
 }
 
 }  // namespace

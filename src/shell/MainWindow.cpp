@@ -120,7 +120,7 @@ void MainWindow::AddCommands() {
   AddDialogCommands(screens);
   commands_.Add(kCommandNew, ScreenId::Category, [this] {
     if (RunAddChannelWizard())
-      objects_.Category().Fill(objects_.Store(), objects_.Store().NewChannelsOnly);
+      objects_.Category().Fill(objects_.Store(), objects_.Store().view.newChannelsOnly);
   });
 }
 
@@ -166,7 +166,7 @@ void MainWindow::ShowFirstScreen() {
       messages_.Show(this, QString::fromStdU16String(OpenFailureMessage(opening)),
                      MessageIcon::Error);
     }
-    objects_.Category().Fill(store, store.NewChannelsOnly);
+    objects_.Category().Fill(store, store.view.newChannelsOnly);
     ShowScreen(ScreenId::Category);
   } else {
     ShowScreen(ScreenId::Welcome);
@@ -238,7 +238,7 @@ void MainWindow::CloseProgram() { close(); }
 
 void MainWindow::WelcomeContinue() {
   if (RunAddChannelWizard())
-    objects_.Category().Fill(objects_.Store(), objects_.Store().NewChannelsOnly);
+    objects_.Category().Fill(objects_.Store(), objects_.Store().view.newChannelsOnly);
   ShowScreen(ScreenId::Category);
   objects_.Store().StoreOpen = true;
 }

@@ -36,7 +36,7 @@ void QtRefreshObserver::ChannelStatusChanged(const ChannelPtr& channel) {
 
 void QtRefreshObserver::ChannelUpdated(const ChannelPtr& channel) {
   OnUiThread([this, channel] {
-    category_.UpdateChannel(*channel, store_.NewChannelsOnly);
+    category_.UpdateChannel(*channel, store_.view.newChannelsOnly);
     headlines_.ItemsReplaced(*channel);
   });
 }

@@ -82,10 +82,11 @@ bool IntervalRunOut(const TimeStamp& since, std::int32_t value, UpdateUnit unit)
 }  // namespace
 
 Category* ChannelStore::FilteredCategory() const {
-  if (CategoryFilter < 0 || static_cast<std::size_t>(CategoryFilter) >= categories.size()) {
+  if (view.categoryFilter < 0 ||
+      static_cast<std::size_t>(view.categoryFilter) >= categories.size()) {
     return nullptr;
   }
-  return categories[static_cast<std::size_t>(CategoryFilter)].get();
+  return categories[static_cast<std::size_t>(view.categoryFilter)].get();
 }
 
 std::int32_t ChannelStore::TakeNextID() {

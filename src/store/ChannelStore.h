@@ -14,6 +14,7 @@
 #include "Text.h"
 #include "TimeStamp.h"
 #include "UpdateInterval.h"
+#include "ViewSettings.h"
 
 namespace tw {
 
@@ -21,15 +22,7 @@ namespace tw {
 struct StoreSettings {
   // Kept above every channel ID in the store.
   std::int32_t nextID = 0;
-  // The category screen lists only channels with new items.
-  bool NewChannelsOnly = false;
-  // Index into categories of the category the screens show; -1 shows all. Any other value is
-  // treated as an index out of range.
-  std::int32_t CategoryFilter = -1;
-  // Headline order: 0 none, 1 date and time, 2 status; ascending 1, descending 0.
-  std::int32_t SortKind = 0;
-  std::int32_t SortAscending = 0;
-  bool NewHeadlinesOnly = false;
+  ViewSettings view;
   bool autoUpdate = false;
   std::int32_t updateValue = 1;
   UpdateUnit updateUnit = UpdateUnit::Hours;
@@ -52,7 +45,7 @@ public:
   AppOptions& Options() { return options_; }
   const AppOptions& Options() const { return options_; }
 
-  // The category at CategoryFilter; none when the filter shows all or is out of range.
+  // The category at view.categoryFilter; none when the filter shows all or is out of range.
   Category* FilteredCategory() const;
 
   // Never 0, which marks a channel that has no ID yet.

@@ -143,15 +143,15 @@ void ChannelsFileReader::ReadHead(XmlNode head) {
 }
 
 void ChannelsFileReader::ReadViewSettings(const AttributeReader& in) {
-  Take(store_.CategoryFilter, in.Number(u"categoryID"));
+  Take(store_.view.categoryFilter, in.Number(u"categoryID"));
   Take(store_.nextID, in.Number(u"nextID"));
-  Take(store_.NewChannelsOnly, in.Flag(u"newChannels"));
+  Take(store_.view.newChannelsOnly, in.Flag(u"newChannels"));
 }
 
 void ChannelsFileReader::ReadUpdateSettings(const AttributeReader& in) {
-  Take(store_.SortKind, in.Number(u"sortBy"));
-  Take(store_.SortAscending, in.Number(u"sortOrder"));
-  Take(store_.NewHeadlinesOnly, in.Flag(u"newHeadlines"));
+  Take(store_.view.sortKind, in.Number(u"sortBy"));
+  Take(store_.view.sortDirection, in.Number(u"sortOrder"));
+  Take(store_.view.newHeadlinesOnly, in.Flag(u"newHeadlines"));
   Take(store_.autoUpdate, in.Flag(u"autoUpdate"));
   Take(store_.updateValue, in.Number(u"updateValue"));
   Take(store_.updateUnit, in.Number(u"updateUnit"));
@@ -237,13 +237,13 @@ void ChannelsFileReader::Finish() {
 void WriteHead(XmlDocument& document, XmlNode root, const ChannelStore& store) {
   const XmlNode options = document.AppendElement(document.AppendElement(root, u"head"), u"options");
   AttributeWriter view(document, document.AppendElement(options, u"channels"));
-  view.Number(u"categoryID", store.CategoryFilter);
+  view.Number(u"categoryID", store.view.categoryFilter);
   view.Number(u"nextID", store.nextID);
-  view.Flag(u"newChannels", store.NewChannelsOnly);
+  view.Flag(u"newChannels", store.view.newChannelsOnly);
   AttributeWriter update(document, document.AppendElement(options, u"channel"));
-  update.Number(u"sortBy", store.SortKind);
-  update.Number(u"sortOrder", store.SortAscending);
-  update.Flag(u"newHeadlines", store.NewHeadlinesOnly);
+  update.Number(u"sortBy", static_cast<std::int32_t>(store.view.sortKind));
+  update.Number(u"sortOrder", static_cast<std::int32_t>(store.view.sortDirection));
+  update.Flag(u"newHeadlines", store.view.newHeadlinesOnly);
   update.Flag(u"autoUpdate", store.autoUpdate);
   update.Number(u"updateValue", store.updateValue);
   update.Number(u"updateUnit", static_cast<std::int32_t>(store.updateUnit));

@@ -15,7 +15,7 @@ class CompletionScreens {
 public:
   virtual ~CompletionScreens() = default;
   // Fills the headline list with the channel in the store's headline order and filter
-  // (SortKind, SortAscending, NewHeadlinesOnly).
+  // (its view settings).
   virtual void FillHeadlines(const ChannelPtr& channel) = 0;
   virtual void ShowHeadlinesScreen() = 0;
   virtual void SelectChannelRow(const ChannelPtr& channel) = 0;

@@ -142,7 +142,7 @@ TEST(ChannelStore, AddChannelByUrlGoesToTheShownCategoryElseTheFirst) {
     ChannelStore store;
     AddCategory(store.categories, u"First");
     AddCategory(store.categories, u"Second");
-    store.CategoryFilter = c.filter;
+    store.view.categoryFilter = c.filter;
     EXPECT_TRUE(store.AddChannelByUrl(u"http://a", u"A"));
     EXPECT_EQ(store.categories[c.target]->ChannelCount(), 1u) << "filter " << c.filter;
     EXPECT_EQ(store.categories[1 - c.target]->ChannelCount(), 0u) << "filter " << c.filter;
@@ -159,7 +159,7 @@ TEST(ChannelStore, AddChannelByUrlRefusesAnAddressTheShownCategoryHas) {
   EXPECT_EQ(store.categories[0]->ChannelCount(), 1u);
   EXPECT_EQ(store.nextID, 2);
 
-  store.CategoryFilter = 1;
+  store.view.categoryFilter = 1;
   EXPECT_TRUE(store.AddChannelByUrl(u"http://example.com/feed", u"Elsewhere"));
   EXPECT_EQ(store.categories[1]->ChannelCount(), 1u);
 }
@@ -246,7 +246,7 @@ TEST(ChannelStore, RemoveChannelFromTheShownCategoryOrFromAll) {
     first.AppendChannel(shared);
     first.AppendChannel(MakeChannel(u"http://b", 2));
     AddCategory(store.categories, u"Second").AppendChannel(shared);
-    store.CategoryFilter = c.filter;
+    store.view.categoryFilter = c.filter;
 
     EXPECT_TRUE(store.RemoveChannel(shared.get()));
     ASSERT_EQ(store.categories.size(), 2u) << "emptied categories stay";
@@ -294,7 +294,7 @@ TEST(ChannelStore, IsUrlSubscribedLooksInEveryCategory) {
   AddCategory(store.categories, u"First");
   AddCategory(store.categories, u"Second")
       .AppendChannel(MakeChannel(u"http://Example.com/Feed", 1));
-  store.CategoryFilter = 0;
+  store.view.categoryFilter = 0;
   EXPECT_TRUE(store.IsUrlSubscribed(u"http://example.com/FEED"));
   EXPECT_FALSE(store.IsUrlSubscribed(u"http://example.com/other"));
 }

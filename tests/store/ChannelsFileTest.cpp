@@ -94,12 +94,12 @@ Category& AddCategory(ChannelStore& store, const OptionalText& name) {
 
 // Every field the file keeps, each away from its default.
 void FillStore(ChannelStore& store) {
-  store.CategoryFilter = 1;
+  store.view.categoryFilter = 1;
   store.nextID = 42;
-  store.NewChannelsOnly = true;
-  store.SortKind = 2;
-  store.SortAscending = 1;
-  store.NewHeadlinesOnly = true;
+  store.view.newChannelsOnly = true;
+  store.view.sortKind = SortKind::ByStatus;
+  store.view.sortDirection = SortDirection::Ascending;
+  store.view.newHeadlinesOnly = true;
   store.autoUpdate = true;
   store.updateValue = 15;
   store.updateUnit = UpdateUnit::Minutes;
@@ -174,7 +174,7 @@ TEST_F(ChannelsFileTest, AWrittenStoreReadsBackWithEveryField) {
   ChannelStore readBack;
   ASSERT_TRUE(ReadBack(readBack));
   EXPECT_EQ(test::DumpStore(readBack), test::DumpStore(store));
-  EXPECT_TRUE(readBack.NewChannelsOnly);
+  EXPECT_TRUE(readBack.view.newChannelsOnly);
 }
 
 TEST_F(ChannelsFileTest, AttributesAreWrittenInTheirFixedOrderAndForms) {
@@ -236,7 +236,7 @@ TEST_F(ChannelsFileTest, AnotherReadersFoldersAreFlattenedIntoTheirTopLevelCateg
             "Default: Loose Feed|Empty Folder:");
   EXPECT_EQ(store.categories[0]->ChannelAt(2)->xmlUrl, u"https://planet.kernel.org/rss20.xml");
   // A head without the program's options leaves the settings alone.
-  EXPECT_EQ(store.CategoryFilter, -1);
+  EXPECT_EQ(store.view.categoryFilter, -1);
   EXPECT_EQ(store.nextID, 1);
 }
 
@@ -417,8 +417,8 @@ TEST_F(ChannelsFileTest, AnImportAppliesItsHeadSettingsToTheRunningStore) {
   // An attribute that is not there leaves its setting as it is.
   ASSERT_TRUE(ReadText(
       ToWide(R"(<opml><head><options><channel sortBy="0"/></options></head></opml>)"), imported));
-  EXPECT_EQ(store.SortKind, 0);
-  EXPECT_EQ(store.SortAscending, 1);
+  EXPECT_EQ(store.view.sortKind, SortKind::None);
+  EXPECT_EQ(store.view.sortDirection, SortDirection::Ascending);
   EXPECT_EQ(store.nextID, 42);
   EXPECT_EQ(store.updateUnit, UpdateUnit::Minutes);
 }
@@ -436,7 +436,7 @@ TEST_F(ChannelsFileTest, AnImportTakesItsHeadSettingsButNeverLowersNextId) {
     ASSERT_TRUE(ReadImportedChannels(ToWide(text), parsed, store, passwords)) << written;
     EXPECT_EQ(Outline(parsed), "Harbour: Tides");
     EXPECT_TRUE(store.categories.empty());
-    EXPECT_EQ(store.CategoryFilter, 1);
+    EXPECT_EQ(store.view.categoryFilter, 1);
     EXPECT_EQ(store.nextID, expected) << written;
   }
 }

@@ -100,13 +100,13 @@ TEST_F(OpenSaveTest, SettingsTheFileLeavesOutKeepTheStoresAndTheOthersAreTheFile
 <channels newChannels="yes"/><channel sortBy="2"/></options></head>
 <body><outline text="News"><outline text="A" xmlUrl="https://a.example/" ID="7"/></outline></body>
 </opml>)");
-  store.NewHeadlinesOnly = true;
-  store.CategoryFilter = 0;
+  store.view.newHeadlinesOnly = true;
+  store.view.categoryFilter = 0;
   ASSERT_TRUE(Open().read);
-  EXPECT_TRUE(store.NewChannelsOnly);
-  EXPECT_EQ(store.SortKind, 2);
-  EXPECT_TRUE(store.NewHeadlinesOnly);
-  EXPECT_EQ(store.CategoryFilter, 0);
+  EXPECT_TRUE(store.view.newChannelsOnly);
+  EXPECT_EQ(store.view.sortKind, SortKind::ByStatus);
+  EXPECT_TRUE(store.view.newHeadlinesOnly);
+  EXPECT_EQ(store.view.categoryFilter, 0);
   EXPECT_EQ(store.nextID, 8);
   EXPECT_EQ(Ids(0), std::vector<std::int32_t>{7});
 }

@@ -45,11 +45,13 @@ inline std::string DumpCategories(const CategoryList& categories) {
 
 inline std::string DumpStore(const ChannelStore& store) {
   std::ostringstream out;
-  out << "filter=" << store.CategoryFilter << " nextID=" << store.nextID
-      << " newChannels=" << store.NewChannelsOnly << " sort=" << store.SortKind << "/"
-      << store.SortAscending << " newHeadlines=" << store.NewHeadlinesOnly
-      << " autoUpdate=" << store.autoUpdate << " update=" << store.updateValue << "/"
-      << static_cast<int>(store.updateUnit) << " updateDate=" << Shown(store.updateDate) << "\n"
+  out << "filter=" << store.view.categoryFilter << " nextID=" << store.nextID
+      << " newChannels=" << store.view.newChannelsOnly
+      << " sort=" << static_cast<int>(store.view.sortKind) << "/"
+      << static_cast<int>(store.view.sortDirection)
+      << " newHeadlines=" << store.view.newHeadlinesOnly << " autoUpdate=" << store.autoUpdate
+      << " update=" << store.updateValue << "/" << static_cast<int>(store.updateUnit)
+      << " updateDate=" << Shown(store.updateDate) << "\n"
       << DumpCategories(store.categories);
   return out.str();
 }

@@ -356,10 +356,10 @@ private slots:
         channel->ID = exported.TakeNextID();
         category.AppendChannel(channel);
       }
-      exported.NewChannelsOnly = true;
-      exported.SortKind = 2;
-      exported.SortAscending = 1;
-      exported.NewHeadlinesOnly = true;
+      exported.view.newChannelsOnly = true;
+      exported.view.sortKind = SortKind::ByStatus;
+      exported.view.sortDirection = SortDirection::Ascending;
+      exported.view.newHeadlinesOnly = true;
       exported.autoUpdate = true;
       exported.updateValue = 3;
       exported.updateUnit = UpdateUnit::Days;
@@ -383,10 +383,10 @@ private slots:
              QStringLiteral("Other: https://other.example/feed, https://other.example/second; "
                             "Harbour: Tides, Ferries"));
     const ChannelStore& store = wizard.store;
-    QVERIFY(store.NewChannelsOnly);
-    QCOMPARE(store.SortKind, 2);
-    QCOMPARE(store.SortAscending, 1);
-    QVERIFY(store.NewHeadlinesOnly);
+    QVERIFY(store.view.newChannelsOnly);
+    QCOMPARE(store.view.sortKind, SortKind::ByStatus);
+    QCOMPARE(store.view.sortDirection, SortDirection::Ascending);
+    QVERIFY(store.view.newHeadlinesOnly);
     QVERIFY(store.autoUpdate);
     QCOMPARE(store.updateValue, 3);
     QVERIFY(store.updateUnit == UpdateUnit::Days);

@@ -406,8 +406,8 @@ struct Bench {
       for (HtmlView* view : {&WelcomeView(), &Item().View(), &Story().View()}) view->SetZoom(start);
     }
     if (command == kCommandDoNotSort || command == kCommandSortAscending) {
-      Store().SortKind = 1;
-      Store().SortAscending = 0;
+      Store().view.sortKind = SortKind::ByDate;
+      Store().view.sortDirection = SortDirection::Descending;
       Headlines().Reorder();
     }
     if (IsPodcastFileCommand(command)) test::WriteFileBytes(PodcastFile(), "episode");
@@ -431,11 +431,11 @@ struct Bench {
                        .arg(options.AddressBar)
                        .arg(QString::fromStdU16String(options.StorageVolume)));
     add("view", QStringLiteral("filter %1 new channels %2 sort %3 up %4 new headlines %5")
-                    .arg(Store().CategoryFilter)
-                    .arg(Store().NewChannelsOnly)
-                    .arg(Store().SortKind)
-                    .arg(Store().SortAscending)
-                    .arg(Store().NewHeadlinesOnly));
+                    .arg(Store().view.categoryFilter)
+                    .arg(Store().view.newChannelsOnly)
+                    .arg(static_cast<int>(Store().view.sortKind))
+                    .arg(static_cast<int>(Store().view.sortDirection))
+                    .arg(Store().view.newHeadlinesOnly));
     add("flags", QStringLiteral("open %1 refresh %2 stop %3 podcast %4 stop podcast %5 next %6")
                      .arg(Store().StoreOpen)
                      .arg(Store().RefreshRunning.load())
@@ -646,16 +646,18 @@ void CheckEffect(Bench& bench, ScreenId screen, int command, Effect effect,
                                                                : u"Regatta Results"));
       break;
     case Effect::TogglesNewHeadlinesOnly:
-      QVERIFY(store.NewHeadlinesOnly);
+      QVERIFY(store.view.newHeadlinesOnly);
       QCOMPARE(test::Titles(bench.Headlines().List()),
                (QStringList{kFeedOrder[0], kFeedOrder[1], kFeedOrder[3]}));
       break;
     case Effect::Sorts:
-      QCOMPARE(store.SortKind, command == kCommandSortByDate      ? 1
-                               : command == kCommandSortByStatus  ? 2
-                               : command == kCommandSortAscending ? 1
-                                                                  : 0);
-      QCOMPARE(store.SortAscending, command == kCommandSortAscending ? 1 : 0);
+      QCOMPARE(store.view.sortKind, command == kCommandSortByDate      ? SortKind::ByDate
+                                    : command == kCommandSortByStatus  ? SortKind::ByStatus
+                                    : command == kCommandSortAscending ? SortKind::ByDate
+                                                                       : SortKind::None);
+      QCOMPARE(store.view.sortDirection, command == kCommandSortAscending
+                                             ? SortDirection::Ascending
+                                             : SortDirection::Descending);
       QCOMPARE(test::Titles(bench.Headlines().List()), OrderAfter(command));
       break;
     case Effect::DownloadsPodcast:

@@ -89,8 +89,8 @@ private slots:
     QFETCH(int, ascending);
     QFETCH(QStringList, titles);
     Headlines headlines;
-    headlines.store.SortKind = kind;
-    headlines.store.SortAscending = ascending;
+    headlines.store.view.sortKind = static_cast<SortKind>(kind);
+    headlines.store.view.sortDirection = static_cast<SortDirection>(ascending);
     headlines.screen.ShowChannel(MixedChannel());
     QCOMPARE(test::Titles(headlines.List()), titles);
   }
@@ -102,12 +102,12 @@ private slots:
     const FeedItem* storm = channel->Items()[1].get();
     headlines.screen.SelectItem(storm);
 
-    headlines.store.SortKind = 1;
+    headlines.store.view.sortKind = SortKind::ByDate;
     headlines.screen.Reorder();
     QCOMPARE(headlines.List().RowText(0, 0), QStringLiteral("Storm warning"));
     QCOMPARE(headlines.List().SelectedRow(), 0);
 
-    headlines.store.SortKind = 0;
+    headlines.store.view.sortKind = SortKind::None;
     headlines.screen.Reorder();
     QCOMPARE(
         test::Titles(headlines.List()),
@@ -116,7 +116,7 @@ private slots:
 
   void newHeadlinesOnlyListsUnreadItemsAndDropsTheOneJustRead() {
     Headlines headlines;
-    headlines.store.NewHeadlinesOnly = true;
+    headlines.store.view.newHeadlinesOnly = true;
     const ChannelPtr channel = MixedChannel();
     headlines.screen.ShowChannel(channel);
     QCOMPARE(test::Titles(headlines.List()), (QStringList{"Storm warning", "Lighthouse open day"}));

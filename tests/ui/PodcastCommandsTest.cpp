@@ -324,7 +324,7 @@ private slots:
   // Only the file changed: under New Headlines Only the unread headline keeps its row.
   void anUnreadHeadlineKeepsItsRowWhenItsPodcastComesAndGoes() {
     PodcastReader reader;
-    reader.Store().NewHeadlinesOnly = true;
+    reader.Store().view.newHeadlinesOnly = true;
     reader.Download();
     QCOMPARE(reader.Headlines().List().RowCount(), 1);
     reader.Delete();

@@ -115,8 +115,8 @@ private slots:
     QFETCH(int, checkedSort);
     QFETCH(bool, ascendingChecked);
     ChannelStore store;
-    store.SortKind = kind;
-    store.SortAscending = ascending;
+    store.view.sortKind = static_cast<SortKind>(kind);
+    store.view.sortDirection = static_cast<SortDirection>(ascending);
     const MenuStates states = HeadlinesMenuStates(store, false, true);
     for (const int command : {kCommandDoNotSort, kCommandSortByDate, kCommandSortByStatus}) {
       QCOMPARE(*FindMenuState(states, command)->checked, command == checkedSort);
@@ -130,7 +130,7 @@ private slots:
     QVERIFY(!*FindMenuState(states, kCommandNewHeadlinesOnly)->checked);
 
     store.RefreshRunning = true;
-    store.NewHeadlinesOnly = true;
+    store.view.newHeadlinesOnly = true;
     const MenuStates running = HeadlinesMenuStates(store, true, false);
     QCOMPARE(*FindMenuState(running, kCommandRefreshChannel)->text, u"Stop Refresh");
     QVERIFY(*FindMenuState(running, kCommandNewHeadlinesOnly)->checked);
@@ -189,7 +189,7 @@ private slots:
     reading.OpenChannel("Harbour Weekly");
     QVERIFY(!reading.Checked(kCommandNewHeadlinesOnly));
     reading.Run(kCommandNewHeadlinesOnly);
-    QVERIFY(reading.Store().NewHeadlinesOnly);
+    QVERIFY(reading.Store().view.newHeadlinesOnly);
     QVERIFY(reading.Checked(kCommandNewHeadlinesOnly));
 
     reading.OpenHeadline(1);
@@ -269,7 +269,7 @@ private slots:
     QCOMPARE(list.SelectedRow(), 2);
 
     reading.Run(kCommandSortAscending);
-    QCOMPARE(reading.Store().SortAscending, 1);
+    QCOMPARE(reading.Store().view.sortDirection, SortDirection::Ascending);
     QCOMPARE(test::Titles(list),
              (QStringList{kFeedOrder[3], kFeedOrder[0], kFeedOrder[2], kFeedOrder[1]}));
     QVERIFY(reading.Checked(kCommandSortAscending));
@@ -299,7 +299,7 @@ private slots:
     QCOMPARE(test::Titles(reading.Headlines().List()).size(), 2);
     QCOMPARE(reading.Category().SelectedRow(), 0);
     QCOMPARE(reading.CountsOf("Coastal Weather"), QStringLiteral("2/2"));
-    QCOMPARE(reading.Store().CategoryFilter, -1);
+    QCOMPARE(reading.Store().view.categoryFilter, -1);
     QVERIFY(!reading.Enabled(kCommandPreviousChannel));
     reading.Run(kCommandPreviousChannel);
     QCOMPARE(reading.Current(), ScreenId::Category);

@@ -367,7 +367,7 @@ TEST_F(RefreshEngineTest, AForcedRefreshTakesTheListedChannelsFirstThenTheRestOn
   for (const char* path : {"/1", "/2", "/3", "/4", "/5"}) Serve(path, SimpleFeed({1}));
   server.Start();
   // The category screen shows the second category only.
-  store.CategoryFilter = 1;
+  store.view.categoryFilter = 1;
   RefreshEngine engine(Services());
 
   const std::optional<RefreshTally> tally = engine.RefreshAllNow(true, {c3, c4});
