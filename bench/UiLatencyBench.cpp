@@ -28,6 +28,7 @@
 #include "OwnerDrawnList.h"
 #include "QtRefreshObserver.h"
 #include "ReaderApp.h"
+#include "RefreshEngine.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ private:
     lastTick_ = now;
     stalls_.push_back(std::max(0.0, gap - kTickMs));
     if (gap - kTickMs > 50) bigStallsAt_.push_back({gap - kTickMs, MsBetween(start_, now)});
-    const bool running = reader_.Objects()->Store().RefreshRunning;
+    const bool running = reader_.Objects()->Engine().Running();
     if (!running && end_ == Clock::time_point{}) end_ = now;
     if (end_ != Clock::time_point{} && MsBetween(end_, now) >= kDrainMs) Report();
   }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Ctrl+C (SIGINT) and SIGTERM stop a refresh as the reader's Stop Refresh command does: they set
-// the store's StopRefresh, the transfers in flight end, and no further channel is begun. The
+// Ctrl+C (SIGINT) and SIGTERM stop a refresh as the reader's Stop Refresh command does: they ask
+// for the refresh engine's stop, the transfers in flight end, and no further channel is begun. The
 // handler only stores into atomics, which is all a signal handler may safely do. A signal that
 // the starting process left ignored stays ignored.
 //
@@ -21,7 +21,7 @@ public:
   InterruptSignals& operator=(const InterruptSignals&) = delete;
 
   bool Received() const;
-  // A refresh of all channels clears StopRefresh as it begins, so a signal that came just before
+  // A refresh of all channels forgets the stop as it begins, so a signal that came just before
   // would be lost: the refresh calls this as each channel begins.
   void RenewStop() const;
 

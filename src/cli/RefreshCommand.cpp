@@ -61,7 +61,7 @@ void ReleaseItems(Channel& channel, StorageLayout& layout) {
   channel.ReplaceItems({});
 }
 
-std::optional<RefreshTally> RefreshAll(StoreSession& session, bool force,
+std::optional<RefreshTally> RefreshAll(StoreSession& session, bool force, TransferStops& stops,
                                        const InterruptSignals& interrupts) {
   StorageLayout& layout = session.Layout();
   ConsoleRefreshObserver observer(
@@ -70,7 +70,7 @@ std::optional<RefreshTally> RefreshAll(StoreSession& session, bool force,
        [&layout](const ChannelPtr& channel) { ReleaseItems(*channel, layout); }});
   AlwaysOnDataConnection connection;
   RefreshEngine engine(
-      RefreshServices{session.Store(), layout, session.Passwords(), connection, observer});
+      RefreshServices{session.Store(), layout, session.Passwords(), connection, observer, stops});
   return engine.RefreshAllNow(force, {});
 }
 
@@ -86,12 +86,13 @@ CLI::App& RefreshCommand::Declare(CLI::App& program) {
 int RefreshCommand::Run() {
   StoreSession session(dataFolder_.Folder());
   if (!session.Open(StoreAccess::Write)) return kExitStoreUnreadable;
-  const InterruptSignals interrupts(session.Store().StopRefresh);
+  TransferStops stops;
+  const InterruptSignals interrupts(stops.refresh);
   RefreshTally tally;
   // A store without channels has nothing to refresh, and no channels file is to be made for it.
   if (HasChannels(session.Store())) {
     // None only while another refresh of all channels runs, which this process never starts.
-    const std::optional<RefreshTally> done = RefreshAll(session, !due_, interrupts);
+    const std::optional<RefreshTally> done = RefreshAll(session, !due_, stops, interrupts);
     const bool saved = session.Save();
     if (!done || !saved) return kExitFailure;
     tally = *done;

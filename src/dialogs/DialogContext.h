@@ -1,8 +1,10 @@
 #pragma once
 
 // What the store's dialogs work on: the store with its options, where its data lives, the message
-// boxes they ask through, the kind of device they are shown on and the engine whose refreshes
-// must not run while the data folder moves, and the lock that goes with the data folder.
+// boxes they ask through, the kind of device they are shown on, whether the workers that must not
+// run while the data folder moves are at work, and the lock that goes with the data folder.
+
+#include <functional>
 
 #include "Platform.h"
 
@@ -11,7 +13,6 @@ namespace tw {
 class ChannelStore;
 class FolderLock;
 class MessageBoxes;
-class RefreshEngine;
 class StorageLayout;
 
 struct DialogContext {
@@ -19,8 +20,8 @@ struct DialogContext {
   StorageLayout& layout;
   MessageBoxes& messages;
   Platform platform;
-  // None where nothing refreshes channels.
-  const RefreshEngine* engine = nullptr;
+  // Whether a refresh or a podcast download is under way; none where nothing runs them.
+  std::function<bool()> workersRunning = {};
   // None where the data folder is not locked.
   FolderLock* folderLock = nullptr;
 };

@@ -90,7 +90,7 @@ void OptionsDialog::ChangeVolume(const std::u16string& volume) {
   VolumeChange change;
   {
     const WaitCursor wait;
-    change = ChangeStorageVolume(context_.store, context_.layout, context_.engine, volume);
+    change = ChangeStorageVolume(context_.store, context_.layout, context_.workersRunning, volume);
   }
   if (context_.folderLock && change.newFolderLock.Held()) {
     // Letting go of the old lock takes its file away, and with it what kept the old folder.

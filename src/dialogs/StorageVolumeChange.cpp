@@ -3,18 +3,15 @@
 #include "ChannelFiles.h"
 #include "ChannelStore.h"
 #include "FolderLock.h"
-#include "RefreshEngine.h"
 #include "StorageLayout.h"
 
 namespace tw {
 
 namespace {
 
-// A refresh of a single channel raises no store flag; its channel shows it while it runs.
-bool AnyChannelRefreshing(const ChannelStore& store, const RefreshEngine* engine) {
+bool AnyChannelUpdating(const ChannelStore& store) {
   for (const auto& category : store.categories) {
     for (const auto& channel : category->Channels()) {
-      if (engine && engine->IsRefreshing(*channel)) return true;
       const auto lock = channel->LockItems();
       if (channel->status == ChannelStatus::Updating) return true;
     }
@@ -50,16 +47,17 @@ VolumeChangeResult MoveInto(ChannelStore& store, StorageLayout& layout, std::u16
 
 }  // namespace
 
-bool WorkersRunning(const ChannelStore& store, const RefreshEngine* engine) {
-  return store.RefreshRunning || store.PodcastRunning || AnyChannelRefreshing(store, engine);
+bool WorkersRunning(const ChannelStore& store, const std::function<bool()>& workersRunning) {
+  return (workersRunning && workersRunning()) || AnyChannelUpdating(store);
 }
 
 VolumeChange ChangeStorageVolume(ChannelStore& store, StorageLayout& layout,
-                                 const RefreshEngine* engine, std::u16string_view volume) {
+                                 const std::function<bool()>& workersRunning,
+                                 std::u16string_view volume) {
   VolumeChange change;
   change.oldFolder = layout.DataFolder().value_or(std::filesystem::path());
   if (volume == store.Options().StorageVolume) return change;
-  if (WorkersRunning(store, engine)) {
+  if (WorkersRunning(store, workersRunning)) {
     change.result = VolumeChangeResult::WorkersRunning;
     return change;
   }

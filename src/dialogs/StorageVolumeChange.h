@@ -6,6 +6,7 @@
 // while a refresh or a podcast download runs.
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 #include "FolderLock.h"
@@ -13,12 +14,12 @@
 namespace tw {
 
 class ChannelStore;
-class RefreshEngine;
 class StorageLayout;
 
-// Whether a refresh (of all channels or of one) or a podcast download is under way. The engine,
-// when there is one, knows of a single channel's refresh from the moment it is asked for.
-bool WorkersRunning(const ChannelStore& store, const RefreshEngine* engine);
+// Whether the workers say they are at work (a refresh of all channels or of one, or a podcast
+// download: they know of it from the moment it is asked for), or a channel shows that it is being
+// refreshed.
+bool WorkersRunning(const ChannelStore& store, const std::function<bool()>& workersRunning);
 
 enum class VolumeChangeResult {
   // The volume is the store's already: nothing was moved.
@@ -50,6 +51,7 @@ struct VolumeChange {
 // that did not take the channels file is not switched to: the next start would not find the
 // channels and greet the user as a new one.
 VolumeChange ChangeStorageVolume(ChannelStore& store, StorageLayout& layout,
-                                 const RefreshEngine* engine, std::u16string_view volume);
+                                 const std::function<bool()>& workersRunning,
+                                 std::u16string_view volume);
 
 }  // namespace tw

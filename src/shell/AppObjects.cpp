@@ -44,10 +44,9 @@ AppObjects::AppObjects(std::unique_ptr<Volumes> volumes)
       connection_(std::make_unique<AlwaysOnDataConnection>()),
       observer_(std::make_unique<QtRefreshObserver>(*category_, *headlines_, *store_)),
       engine_(std::make_unique<RefreshEngine>(
-          RefreshServices{*store_, *layout_, *passwords_, *connection_, *observer_})),
-      podcasts_(std::make_unique<PodcastDownload>(
-          RefreshServices{*store_, *layout_, *passwords_, *connection_,
-                          observer_->PodcastReports()})) {}
+          RefreshServices{*store_, *layout_, *passwords_, *connection_, *observer_, stops_})),
+      podcasts_(std::make_unique<PodcastDownload>(RefreshServices{
+          *store_, *layout_, *passwords_, *connection_, observer_->PodcastReports(), stops_})) {}
 
 AppObjects::~AppObjects() {
   // A channels file still loading reads the passwords.
@@ -78,12 +77,19 @@ void AppObjects::PreloadChannelsFile() {
 }
 
 ChannelsFileOpening AppObjects::OpenChannelsFile() {
+  storeOpen_ = true;
   if (!preloaded_.valid()) return tw::OpenChannelsFile(*store_, *layout_, *passwords_);
   return tw::OpenChannelsFile(*store_, preloaded_.get());
 }
 
+bool AppObjects::CloseStore() {
+  storeOpen_ = false;
+  return Close(*store_, *layout_, *passwords_);
+}
+
+// Stop Refresh also cuts the podcast's transfer.
 void AppObjects::StopRefreshes() {
-  store_->StopRefresh = true;
+  engine_->Stop();
   engine_->Wait();
   podcasts_->Wait();
 }

@@ -10,6 +10,7 @@
 
 #include "FolderLock.h"
 #include "StorePersistence.h"
+#include "TransferStops.h"
 
 namespace tw {
 
@@ -61,12 +62,24 @@ public:
   // Starts loading the data folder's channels file on a thread of its own, for the next
   // OpenChannelsFile: the start-up builds the window meanwhile.
   void PreloadChannelsFile();
-  // Opens the store from the channels file, taking the preloaded one if there is one.
+  // Opens the store from the channels file, taking the preloaded one if there is one. The store
+  // is open from now on, whether the file read or not.
   ChannelsFileOpening OpenChannelsFile();
+  // A new user's store, which has no channels file to read, is open once the welcome screen is
+  // left.
+  void MarkStoreOpen() { storeOpen_ = true; }
+  // Until the store is open, Back always leads to the category screen, and leaving the program
+  // saves nothing.
+  bool StoreOpen() const { return storeOpen_; }
+  // Saves the store and empties it; false when the save failed.
+  bool CloseStore();
 
 private:
   // First, so that it is let go only after every worker that writes in the folder has ended.
   FolderLock folderLock_;
+  // Before the engine and the download, which stop through them.
+  TransferStops stops_;
+  bool storeOpen_ = false;
   std::unique_ptr<Volumes> volumes_;
   std::unique_ptr<ChannelStore> store_;
   std::unique_ptr<StorageLayout> layout_;

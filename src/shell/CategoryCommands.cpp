@@ -72,18 +72,18 @@ void CategoryCommands::OpenChannel() {
 }
 
 void CategoryCommands::StopOrRefreshAll() {
-  if (Store().RefreshRunning) {
-    Store().StopRefresh = true;
+  RefreshEngine& engine = objects_.Engine();
+  if (engine.Running()) {
+    engine.Stop();
   } else {
-    objects_.Engine().RefreshAll(true, Screen().ListedChannels());
+    engine.RefreshAll(true, Screen().ListedChannels());
   }
 }
 
 void CategoryCommands::DownloadChannel() {
   const ChannelPtr channel = Screen().SelectedChannel();
   if (!channel) return;
-  Store().StopRefresh = false;
-  objects_.Engine().RefreshChannel(channel, true);
+  objects_.Engine().RefreshChannel(channel, true, {}, SingleRefresh::Anew);
 }
 
 // A refresh of the channel may still be writing its files: they are deleted when it ends, and
@@ -118,22 +118,22 @@ void CategoryCommands::MarkAll(bool read) {
 }
 
 void CategoryCommands::TimerTick() {
-  if (TimerTickStartsRefresh(Store())) {
+  if (TimerTickStartsRefresh(Store(), objects_.Engine().Running())) {
     objects_.Engine().RefreshAll(false, Screen().ListedChannels());
   }
 }
 
 }  // namespace
 
-MenuStates CategoryMenuStates(const ChannelStore& store, bool channelSelected) {
+MenuStates CategoryMenuStates(bool refreshRunning, bool channelSelected) {
   MenuStates states;
   for (const int command : {kCommandShowChannel, kCommandDownloadChannel, kCommandDeleteChannel,
                             kCommandChannelProperties}) {
     states.push_back(EnabledState(command, channelSelected));
   }
   states.push_back(RelabelledState(
-      kCommandRefreshAll, ResourceString(store.RefreshRunning ? StringId::StopRefreshAllLabel
-                                                              : StringId::RefreshAllLabel)));
+      kCommandRefreshAll, ResourceString(refreshRunning ? StringId::StopRefreshAllLabel
+                                                        : StringId::RefreshAllLabel)));
   return states;
 }
 
@@ -159,9 +159,9 @@ void AddCategoryCommands(const ScreenCommandContext& context) {
   context.window.SetAutoUpdateHandler([commands] { commands->TimerTick(); });
   objects.RefreshReports().Attach(&context.window);
 
-  const ChannelStore& store = objects.Store();
-  context.menuStates.Add(ScreenId::Category, [&store, &screen] {
-    return CategoryMenuStates(store, screen.SelectedRow() >= 0);
+  const RefreshEngine& engine = objects.Engine();
+  context.menuStates.Add(ScreenId::Category, [&engine, &screen] {
+    return CategoryMenuStates(engine.Running(), screen.SelectedRow() >= 0);
   });
 }
 

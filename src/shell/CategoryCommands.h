@@ -12,7 +12,7 @@ namespace tw {
 
 // The channel commands are greyed without a selected row; Refresh All Channels reads
 // StopRefreshAllLabel while a refresh runs.
-MenuStates CategoryMenuStates(const ChannelStore& store, bool channelSelected);
+MenuStates CategoryMenuStates(bool refreshRunning, bool channelSelected);
 
 void AddCategoryCommands(const ScreenCommandContext& context);
 

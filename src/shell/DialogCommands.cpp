@@ -11,6 +11,8 @@
 #include "HeadlinesScreen.h"
 #include "MainWindow.h"
 #include "OptionsDialog.h"
+#include "PodcastDownload.h"
+#include "RefreshEngine.h"
 
 namespace tw {
 
@@ -28,8 +30,11 @@ void ShowPropertiesOf(const ChannelPtr& channel, const ScreenCommandContext& con
 
 DialogContext DialogContextOf(const ScreenCommandContext& context) {
   AppObjects& objects = context.objects;
-  return {objects.Store(), objects.Layout(), context.messages, context.platform,
-          &objects.Engine(), &objects.DataFolderLock()};
+  const auto workersRunning = [&objects] {
+    return objects.Engine().Busy() || objects.Podcasts().Running();
+  };
+  return {objects.Store(),  objects.Layout(), context.messages,
+          context.platform, workersRunning,   &objects.DataFolderLock()};
 }
 
 void AddDialogCommands(const ScreenCommandContext& context) {

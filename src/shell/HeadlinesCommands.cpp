@@ -59,18 +59,18 @@ private:
 };
 
 void HeadlinesCommands::RefreshOrStop() {
-  if (Store().RefreshRunning) {
-    Store().StopRefresh = true;
+  RefreshEngine& engine = objects_.Engine();
+  if (engine.Running()) {
+    engine.Stop();
     return;
   }
   const ChannelPtr channel = Screen().CurrentChannel();
   if (!channel) return;
-  Store().RefreshRunning = true;
-  Store().StopRefresh = false;
   completions_.HoldWaitCursor();
-  // The completion runs however the refresh ends, even one that could not start, and clears
-  // both flags.
-  objects_.Engine().RefreshChannel(channel, true, RefreshChannelCompletion(completions_, Store()));
+  // The completion runs however the refresh ends, even one that could not start; the engine runs
+  // until then.
+  engine.RefreshChannel(channel, true, RefreshChannelCompletion(completions_),
+                        SingleRefresh::Running);
 }
 
 void HeadlinesCommands::MoveToChannel(Direction direction) {
@@ -123,21 +123,22 @@ void HeadlinesCommands::MarkAll(bool read) {
 
 }  // namespace
 
-MenuStates HeadlinesMenuStates(const ChannelStore& store, bool channelBefore, bool channelAfter) {
+MenuStates HeadlinesMenuStates(const ViewSettings& view, bool refreshRunning, bool channelBefore,
+                               bool channelAfter) {
   MenuStates states = {
       EnabledState(kCommandPreviousChannel, channelBefore),
       EnabledState(kCommandNextChannel, channelAfter),
       RelabelledState(kCommandRefreshChannel,
-                      ResourceString(store.RefreshRunning ? StringId::StopRefreshChannelLabel
-                                                          : StringId::RefreshChannelLabel)),
-      CheckedState(kCommandNewHeadlinesOnly, store.view.newHeadlinesOnly),
+                      ResourceString(refreshRunning ? StringId::StopRefreshChannelLabel
+                                                    : StringId::RefreshChannelLabel)),
+      CheckedState(kCommandNewHeadlinesOnly, view.newHeadlinesOnly),
   };
   for (const SortCommand& sort : kSortCommands) {
-    states.push_back(CheckedState(sort.command, store.view.sortKind == sort.kind));
+    states.push_back(CheckedState(sort.command, view.sortKind == sort.kind));
   }
-  const bool sorted = store.view.sortKind != SortKind::None;
-  MenuItemState ascending = CheckedState(
-      kCommandSortAscending, sorted && store.view.sortDirection == SortDirection::Ascending);
+  const bool sorted = view.sortKind != SortKind::None;
+  MenuItemState ascending =
+      CheckedState(kCommandSortAscending, sorted && view.sortDirection == SortDirection::Ascending);
   ascending.enabled = sorted;
   states.push_back(ascending);
   return states;
@@ -171,10 +172,12 @@ void AddHeadlinesCommands(const ScreenCommandContext& context) {
 
   const ChannelStore& store = objects.Store();
   const CategoryScreen& category = objects.Category();
-  context.menuStates.Add(ScreenId::Headlines, [&store, &screen, &category] {
+  const RefreshEngine& engine = objects.Engine();
+  context.menuStates.Add(ScreenId::Headlines, [&store, &screen, &category, &engine] {
     const ChannelPtr shown = screen.CurrentChannel();
     const bool fallback = store.view.newChannelsOnly;
-    return HeadlinesMenuStates(store, shown && category.PreviousChannel(*shown, fallback),
+    return HeadlinesMenuStates(store.view, engine.Running(),
+                               shown && category.PreviousChannel(*shown, fallback),
                                shown && category.NextChannel(*shown, fallback));
   });
 }

@@ -12,9 +12,10 @@ namespace tw {
 
 // Previous and Next Channel greyed without a channel before / after the shown one in the category
 // list; Refresh Channel reads StopRefreshChannelLabel while a refresh runs; New Headlines Only and
-// the sort key checked as the store says; Ascending checked while sorted ascending, and greyed
-// while unsorted.
-MenuStates HeadlinesMenuStates(const ChannelStore& store, bool channelBefore, bool channelAfter);
+// the sort key checked as the view settings say; Ascending checked while sorted ascending, and
+// greyed while unsorted.
+MenuStates HeadlinesMenuStates(const ViewSettings& view, bool refreshRunning, bool channelBefore,
+                               bool channelAfter);
 
 void AddHeadlinesCommands(const ScreenCommandContext& context);
 

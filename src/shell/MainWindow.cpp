@@ -217,7 +217,7 @@ void MainWindow::Layout() {
 }
 
 void MainWindow::Back() {
-  ShowScreen(objects_.Store().StoreOpen ? ScreenBefore(current_) : ScreenId::Category);
+  ShowScreen(objects_.StoreOpen() ? ScreenBefore(current_) : ScreenId::Category);
 }
 
 // Escape is the Back key. On a Smartphone it is the phone's own Back key, which also leaves the
@@ -240,7 +240,7 @@ void MainWindow::WelcomeContinue() {
   if (RunAddChannelWizard())
     objects_.Category().Fill(objects_.Store(), objects_.Store().view.newChannelsOnly);
   ShowScreen(ScreenId::Category);
-  objects_.Store().StoreOpen = true;
+  objects_.MarkStoreOpen();
 }
 
 bool MainWindow::RunAddChannelWizard() {
@@ -296,13 +296,12 @@ void MainWindow::ShutDown() {
   shutDown_ = true;
   autoUpdateTimer_.stop();
   objects_.StopRefreshes();
-  ChannelStore& store = objects_.Store();
-  if (store.StoreOpen) {
+  if (objects_.StoreOpen()) {
     const WaitCursor wait;
     const std::filesystem::path path = objects_.Layout().ChannelsFilePath();
-    // Close reports a failed save only now, when nothing can be kept any more: say so rather than
-    // lose the changes silently.
-    if (!Close(store, objects_.Layout(), objects_.Passwords())) {
+    // Closing reports a failed save only now, when nothing can be kept any more: say so rather
+    // than lose the changes silently.
+    if (!objects_.CloseStore()) {
       messages_.Show(this,
                      QString::fromStdU16String(
                          ResourceString(StringId::ChannelsFileSaveFailed, ToWide(path.string()))),

@@ -19,6 +19,7 @@
 #include "MessageBoxes.h"
 #include "OwnerDrawnList.h"
 #include "PodcastDownload.h"
+#include "RefreshEngine.h"
 #include "Resources.h"
 #include "SaveAsDialog.h"
 #include "StorageNames.h"
@@ -85,18 +86,17 @@ std::optional<PodcastFile> PodcastCommands::PresentFile() const {
 }
 
 void PodcastCommands::Download() {
-  ChannelStore& store = Objects().Store();
-  if (store.PodcastRunning) {
-    store.StopPodcast = true;
+  PodcastDownload& podcasts = Objects().Podcasts();
+  if (podcasts.Running()) {
+    podcasts.Stop();
     return;
   }
   const PodcastItem podcast = Current();
   // The end of a download may be handled after the window has gone, and these commands with it.
-  Objects().Podcasts().Start(podcast.channel, podcast.item,
-                             [self = weak_from_this(), podcast](const ChannelPtr&) {
-                               if (const auto commands = self.lock())
-                                 commands->ShowFileChanged(podcast);
-                             });
+  podcasts.Start(podcast.channel, podcast.item,
+                 [self = weak_from_this(), podcast](const ChannelPtr&) {
+                   if (const auto commands = self.lock()) commands->ShowFileChanged(podcast);
+                 });
 }
 
 void PodcastCommands::Play() {
@@ -167,12 +167,11 @@ void PodcastCommands::ShowFileChanged(const PodcastItem& podcast) {
 }
 
 MenuStates PodcastCommands::States() const {
-  const ChannelStore& store = Objects().Store();
   const auto file = FileOf(Current(), Objects().Layout());
-  return PodcastMenuStates({.refreshRunning = store.RefreshRunning,
+  return PodcastMenuStates({.refreshRunning = Objects().Engine().Running(),
                             .hasPodcast = file.has_value(),
                             .fileExists = file && file->exists,
-                            .podcastRunning = store.PodcastRunning});
+                            .podcastRunning = Objects().Podcasts().Running()});
 }
 
 }  // namespace

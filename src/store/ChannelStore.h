@@ -1,10 +1,8 @@
 #pragma once
 
 // The program's document: every category and, through them, every channel, the view settings the
-// screens share, the store-wide update interval, the options and the flags through which the
-// user interface and the workers talk.
+// screens share, the store-wide update interval and the options.
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -32,14 +30,6 @@ struct StoreSettings {
 
 class ChannelStore : public StoreSettings {
 public:
-  // Set by one thread and polled by another between channels, items and reads, so stopping is
-  // cooperative.
-  std::atomic<bool> StoreOpen{false};
-  std::atomic<bool> RefreshRunning{false};
-  std::atomic<bool> StopRefresh{false};
-  std::atomic<bool> PodcastRunning{false};
-  std::atomic<bool> StopPodcast{false};
-
   CategoryList categories;
 
   AppOptions& Options() { return options_; }

@@ -106,7 +106,6 @@ LoadedChannelsFile LoadChannelsFile(const std::filesystem::path& path, const Sto
 }
 
 ChannelsFileOpening OpenChannelsFile(ChannelStore& store, LoadedChannelsFile file) {
-  store.StoreOpen = true;
   ChannelsFileOpening opening;
   opening.path = std::move(file.path);
   opening.existed = file.existed;
@@ -153,7 +152,6 @@ bool SaveAll(ChannelStore& store, StorageLayout& layout, PasswordProtector& pass
 bool Close(ChannelStore& store, StorageLayout& layout, PasswordProtector& passwords) {
   const bool saved = SaveAll(store, layout, passwords);
   store.categories.clear();
-  store.StoreOpen = false;
   layout.ForgetDataFolder();
   return saved;
 }

@@ -24,7 +24,7 @@ struct ChannelsFileOpening {
   std::optional<std::filesystem::path> keptCopy;
 };
 
-// Sets StoreOpen and reads the channels file into the store. Channels without an ID, or with one
+// Reads the channels file into the store. Channels without an ID, or with one
 // that an earlier channel has, get fresh IDs, so that no two share files. A file that exists but
 // fails to read is copied to "TWChannels.opml.bad", the previous copy kept as ".bad.1".
 ChannelsFileOpening OpenChannelsFile(ChannelStore& store, StorageLayout& layout,
@@ -54,8 +54,8 @@ std::u16string OpenFailureMessage(const ChannelsFileOpening& opening);
 // unreadable one is skipped), then replaces the channels file whole, creating the data folder.
 // True when the channels file was written.
 bool SaveAll(ChannelStore& store, StorageLayout& layout, PasswordProtector& passwords);
-// SaveAll, then empties the store and clears StoreOpen; the next use of the data folder looks the
-// volume up again. The result is SaveAll's.
+// SaveAll, then empties the store; the next use of the data folder looks the volume up again. The
+// result is SaveAll's.
 bool Close(ChannelStore& store, StorageLayout& layout, PasswordProtector& passwords);
 
 }  // namespace tw

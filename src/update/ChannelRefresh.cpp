@@ -233,7 +233,7 @@ void ChannelRefresh::FetchOfflineContent() {
   const OfflineContext context{services_.layout,
                                services_.connection,
                                services_.settings,
-                               services_.store.StopRefresh,
+                               services_.stops.refresh,
                                [this](const Channel&, const FeedItem& item) {
                                  services_.observer.ItemRowChanged(channel_, &item);
                                },

@@ -27,7 +27,7 @@ struct OfflineContext {
   StorageLayout& layout;
   DataConnection& connection;
   DownloadSettings settings;
-  // The store's StopRefresh: looked at between items and between the blocks of a transfer.
+  // Stop Refresh: looked at between items and between the blocks of a transfer.
   const std::atomic<bool>& stopRefresh;
   // A podcast of the item arrived; its headline row shows the file as present from now on.
   std::function<void(const Channel&, const FeedItem&)> itemRowChanged;

@@ -52,23 +52,26 @@ RefreshOutcome OutcomeOf(const DownloadResult& result) {
 PodcastDownload::PodcastDownload(RefreshServices services) : services_(services) {}
 
 PodcastDownload::~PodcastDownload() {
-  const bool wasStopping = services_.store.StopPodcast.exchange(true);
+  const bool wasStopping = services_.stops.podcast.exchange(true);
   worker_.JoinAll();
-  services_.store.StopPodcast = wasStopping;
+  services_.stops.podcast = wasStopping;
 }
 
 bool PodcastDownload::Start(ChannelPtr channel, const FeedItem* item,
                             RefreshCompletion completion) {
   if (!channel || item == nullptr) return false;
   std::shared_ptr<const Channel> standIn = StandIn(*channel, item);
-  ChannelStore& store = services_.store;
-  if (!standIn || store.PodcastRunning.exchange(true)) return false;
-  store.StopPodcast = false;
+  if (!standIn || running_.exchange(true)) return false;
+  services_.stops.podcast = false;
   const bool started = worker_.Start(
       [this, channel, item, standIn, completion] { Run(channel, item, *standIn, completion); });
-  if (!started) store.PodcastRunning = false;
+  if (!started) running_ = false;
   return started;
 }
+
+void PodcastDownload::Stop() { services_.stops.podcast = true; }
+
+bool PodcastDownload::StopAsked() const { return services_.stops.podcast; }
 
 void PodcastDownload::Wait() { worker_.JoinAll(); }
 
@@ -98,9 +101,8 @@ void PodcastDownload::Run(const ChannelPtr& channel, const FeedItem* item, const
   if (shown) observer.EndProgress(channel);
   observer.ItemRowChanged(channel, item);
   observer.RefreshDone(channel, OutcomeOf(result), completion);
-  ChannelStore& store = services_.store;
-  store.StopPodcast = false;
-  store.PodcastRunning = false;
+  services_.stops.podcast = false;
+  running_ = false;
 }
 
 }  // namespace tw

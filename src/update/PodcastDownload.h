@@ -1,12 +1,13 @@
 #pragma once
 
 // The download of one item's podcast that the user starts by hand, on a worker of its own, with
-// its progress counted in bytes. At most one runs at a time: the store's PodcastRunning is set
-// while it does, and StopPodcast (or StopRefresh) cuts it short; what arrived of a cut transfer
-// is kept for the next attempt to resume.
+// its progress counted in bytes. At most one runs at a time; Stop (Stop Download), or Stop Refresh,
+// cuts it short, and what arrived of a cut transfer is kept for the next attempt to resume.
 //
 // Threads. As for the refresh engine (RefreshEngine.h): the worker reports only through the
 // observer, and the destructor stops the worker and waits for it.
+
+#include <atomic>
 
 #include "Channel.h"
 #include "FeedItem.h"
@@ -28,6 +29,11 @@ public:
   // or no worker could be made. When it ends, the item's row is updated and RefreshDone brings
   // the completion (the item screen shows the item again with it).
   bool Start(ChannelPtr channel, const FeedItem* item, RefreshCompletion completion = {});
+  // From Start until the download has ended.
+  bool Running() const { return running_; }
+  // Stop Download; forgotten when the next download starts.
+  void Stop();
+  bool StopAsked() const;
   // Returns once the download started last has ended.
   void Wait();
 
@@ -36,6 +42,7 @@ private:
            const RefreshCompletion& completion);
 
   const RefreshServices services_;
+  std::atomic<bool> running_{false};
   // Last, so that the worker is gone before anything it uses.
   WorkerThreads worker_;
 };

@@ -25,4 +25,9 @@ bool RefreshClaims::IsClaimed(const Channel& channel) const {
   return claimed_.contains(&channel);
 }
 
+bool RefreshClaims::AnyClaimed() const {
+  const std::lock_guard lock(mutex_);
+  return !claimed_.empty();
+}
+
 }  // namespace tw

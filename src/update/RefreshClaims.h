@@ -22,6 +22,7 @@ public:
   // The channel is free again; the completions that waited for its refresh.
   std::vector<RefreshCompletion> Release(const Channel& channel);
   bool IsClaimed(const Channel& channel) const;
+  bool AnyClaimed() const;
 
 private:
   mutable std::mutex mutex_;

@@ -10,12 +10,10 @@ RefreshCompletion ShowChannelCompletion(CompletionScreens& screens) {
   };
 }
 
-RefreshCompletion RefreshChannelCompletion(CompletionScreens& screens, ChannelStore& store) {
-  return [&screens, &store](const ChannelPtr& channel) {
+RefreshCompletion RefreshChannelCompletion(CompletionScreens& screens) {
+  return [&screens](const ChannelPtr& channel) {
     screens.FillHeadlines(channel);
     screens.ShowArrowCursor();
-    store.RefreshRunning = false;
-    store.StopRefresh = false;
   };
 }
 

@@ -5,7 +5,6 @@
 // RefreshDone brings them there) and show the channel as the refresh left it: its headlines, or
 // its error text in their place.
 
-#include "ChannelStore.h"
 #include "RefreshObserver.h"
 
 namespace tw {
@@ -24,8 +23,8 @@ public:
 
 // Show Channel: the headlines, on the headlines screen.
 RefreshCompletion ShowChannelCompletion(CompletionScreens& screens);
-// Refresh Channel: the headlines again; the refresh commands are offered again.
-RefreshCompletion RefreshChannelCompletion(CompletionScreens& screens, ChannelStore& store);
+// Refresh Channel: the headlines again.
+RefreshCompletion RefreshChannelCompletion(CompletionScreens& screens);
 // Previous Channel, Next Channel: the headlines, with the channel's row selected in the category
 // list.
 RefreshCompletion NeighbourChannelCompletion(CompletionScreens& screens);

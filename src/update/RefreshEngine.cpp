@@ -47,8 +47,8 @@ void Count(RefreshTally& tally, RefreshOutcome outcome) {
 
 }  // namespace
 
-bool TimerTickStartsRefresh(const ChannelStore& store) {
-  return store.autoUpdate && !store.RefreshRunning && store.AnyChannelDue();
+bool TimerTickStartsRefresh(const ChannelStore& store, bool refreshRunning) {
+  return store.autoUpdate && !refreshRunning && store.AnyChannelDue();
 }
 
 ChannelList StoreChannels(const ChannelStore& store) {
@@ -62,15 +62,19 @@ ChannelList StoreChannels(const ChannelStore& store) {
 RefreshEngine::RefreshEngine(RefreshServices services) : services_(services) {}
 
 RefreshEngine::~RefreshEngine() {
-  // The stop reaches every transfer of the workers; the flag is the store's, so it is put back.
-  const bool wasStopping = services_.store.StopRefresh.exchange(true);
+  // The stop reaches every transfer of the workers; the stops outlive the engine, so the stop is
+  // put back.
+  const bool wasStopping = services_.stops.refresh.exchange(true);
   workers_.JoinAll();
-  services_.store.StopRefresh = wasStopping;
+  services_.stops.refresh = wasStopping;
 }
 
-bool RefreshEngine::RefreshChannel(ChannelPtr channel, bool onWorker,
-                                   RefreshCompletion completion) {
-  if (!channel || !claims_.Claim(*channel, completion)) return false;
+bool RefreshEngine::RefreshChannel(ChannelPtr channel, bool onWorker, RefreshCompletion completion,
+                                   SingleRefresh kind) {
+  if (!channel) return false;
+  if (kind != SingleRefresh::Aside) services_.stops.refresh = false;
+  if (kind == SingleRefresh::Running) completion = RunningUntil(std::move(completion));
+  if (!claims_.Claim(*channel, completion)) return false;
   if (!onWorker) {
     RefreshClaimed(channel, std::move(completion));
     return true;
@@ -90,10 +94,7 @@ bool RefreshEngine::RefreshAll(bool force, const ChannelList& listed) {
     RunAll(force, order);
     allRunning_ = false;
   });
-  if (!started) {
-    services_.store.RefreshRunning = false;
-    allRunning_ = false;
-  }
+  if (!started) allRunning_ = false;
   return started;
 }
 
@@ -103,6 +104,14 @@ std::optional<RefreshTally> RefreshEngine::RefreshAllNow(bool force, const Chann
   allRunning_ = false;
   return tally;
 }
+
+bool RefreshEngine::Running() const { return allRunning_ || *singleRunning_; }
+
+void RefreshEngine::Stop() { services_.stops.refresh = true; }
+
+bool RefreshEngine::StopAsked() const { return services_.stops.refresh; }
+
+bool RefreshEngine::Busy() const { return allRunning_ || claims_.AnyClaimed(); }
 
 bool RefreshEngine::IsRefreshing(const Channel& channel) const {
   return claims_.IsClaimed(channel);
@@ -115,8 +124,7 @@ void RefreshEngine::Wait() { workers_.JoinAll(); }
 ChannelList RefreshEngine::BeginAll(const ChannelList& listed) {
   ChannelStore& store = services_.store;
   SaveAll(store, services_.layout, services_.passwords);
-  store.RefreshRunning = true;
-  store.StopRefresh = false;
+  services_.stops.refresh = false;
   return RefreshOrder(listed, StoreChannels(store));
 }
 
@@ -127,10 +135,9 @@ RefreshTally RefreshEngine::RunAll(bool force, const ChannelList& order) {
   try {
     RefreshInOrder(ChannelsToRefresh(force, order), tally);
   } catch (const std::exception&) {
-    // Only memory can run out here; the flags must not stay set.
+    // Only memory can run out here; the run must not stay marked as running.
   }
-  store.RefreshRunning = false;
-  store.StopRefresh = false;
+  services_.stops.refresh = false;
   const bool refreshedAny = tally.refreshed + tally.failed + tally.stopped > 0;
   if (refreshedAny && store.IsStoreUpdateDue()) store.StampUpdateDate();
   return tally;
@@ -139,7 +146,7 @@ RefreshTally RefreshEngine::RunAll(bool force, const ChannelList& order) {
 void RefreshEngine::RefreshInOrder(const ChannelList& channels, RefreshTally& tally) {
   FetchAhead ahead(FetchAheadJobs(channels), services_.fetchAhead, services_.layout,
                    services_.connection);
-  for (std::size_t place = 0; place < channels.size() && !services_.store.StopRefresh; ++place) {
+  for (std::size_t place = 0; place < channels.size() && !services_.stops.refresh; ++place) {
     const ChannelPtr& channel = channels[place];
     if (claims_.Claim(*channel)) Count(tally, RefreshAhead(ahead, place, channel));
     ahead.Pass(place);
@@ -199,6 +206,16 @@ ChannelList RefreshEngine::ChannelsToRefresh(bool force, const ChannelList& orde
     if (force || services_.store.IsChannelDue(*channel)) channels.push_back(channel);
   }
   return channels;
+}
+
+RefreshCompletion RefreshEngine::RunningUntil(RefreshCompletion completion) {
+  *singleRunning_ = true;
+  return [running = singleRunning_, &stops = services_.stops,
+          completion = std::move(completion)](const ChannelPtr& channel) {
+    if (completion) completion(channel);
+    *running = false;
+    stops.refresh = false;
+  };
 }
 
 void RefreshEngine::RefreshClaimed(const ChannelPtr& channel, RefreshCompletion completion) {

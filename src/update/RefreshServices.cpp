@@ -6,8 +6,8 @@ DownloadOptions TransferOptions(const RefreshServices& services, const Credentia
   DownloadOptions options;
   options.settings = services.settings;
   options.credentials = credentials;
-  const ChannelStore& store = services.store;
-  options.stopRequested = [&store] { return store.StopRefresh || store.StopPodcast; };
+  const TransferStops& stops = services.stops;
+  options.stopRequested = [&stops] { return stops.Any(); };
   return options;
 }
 

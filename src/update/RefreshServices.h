@@ -9,6 +9,7 @@
 #include "PasswordProtector.h"
 #include "RefreshObserver.h"
 #include "StorageLayout.h"
+#include "TransferStops.h"
 
 namespace tw {
 
@@ -29,13 +30,13 @@ struct RefreshServices {
   PasswordProtector& passwords;
   DataConnection& connection;
   RefreshObserver& observer;
+  TransferStops& stops;
   DownloadSettings settings = {};
   FetchAheadLimits fetchAhead = {};
 };
 
 // The options of every transfer made for a channel: the settings, the credentials, and a stop
-// check that either of the store's stop flags ends, so that Stop Refresh also cuts a podcast and
-// Stop Download a refresh's file.
+// check that either stop ends.
 DownloadOptions TransferOptions(const RefreshServices& services, const Credentials& credentials);
 
 // The channel's user name and password; read under its guard.

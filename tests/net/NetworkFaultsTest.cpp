@@ -270,7 +270,7 @@ TEST_P(RefreshFaultTableTest, FailsTheChannelInTimeAndKeepsItsFeedAndReadState) 
 
   const Clock::time_point start = Clock::now();
   {
-    const Watchdog giveUp(store.StopRefresh, kGiveUp);
+    const Watchdog giveUp(stops.refresh, kGiveUp);
     ASSERT_TRUE(engine.RefreshChannel(channel, false));
   }
   const auto took = Clock::now() - start;

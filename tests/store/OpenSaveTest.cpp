@@ -69,7 +69,6 @@ TEST_F(OpenSaveTest, AnAbsentChannelsFileOpensAnEmptyStoreThatSavesIntoANewDataF
   EXPECT_FALSE(opening.existed);
   EXPECT_FALSE(opening.keptCopy);
   EXPECT_EQ(opening.path, ChannelsFile());
-  EXPECT_TRUE(store.StoreOpen);
   EXPECT_FALSE(fs::exists(BadCopy()));
 
   EXPECT_TRUE(SaveAll(store, layout, passwords));
@@ -192,7 +191,6 @@ TEST_F(OpenSaveTest, CloseSavesAndEmptiesTheStore) {
   const std::string before = test::DumpStore(store);
 
   EXPECT_TRUE(Close(store, layout, passwords));
-  EXPECT_FALSE(store.StoreOpen);
   EXPECT_TRUE(store.categories.empty());
   EXPECT_EQ(test::ReadFileBytes(ChannelsFile()).find("hunter2"), std::string::npos);
 

@@ -15,6 +15,7 @@
 #include "LocalHttpServer.h"
 #include "OwnerDrawnList.h"
 #include "ProgressBar.h"
+#include "RefreshEngine.h"
 #include "UiTestMain.h"
 
 namespace tw {
@@ -94,23 +95,24 @@ class CategoryCommandsTest : public QObject {
 
 private slots:
   void theMenuStatesFollowTheSelectionAndTheRunningRefresh() {
-    ChannelStore store;
     for (const bool selected : {false, true}) {
-      const MenuStates states = CategoryMenuStates(store, selected);
+      const MenuStates states = CategoryMenuStates(false, selected);
       for (const int command : {kCommandShowChannel, kCommandDownloadChannel, kCommandDeleteChannel,
                                 kCommandChannelProperties}) {
         QCOMPARE(FindMenuState(states, command)->enabled, selected);
       }
       QCOMPARE(*FindMenuState(states, kCommandRefreshAll)->text, u"Refresh All Channels");
     }
-    store.RefreshRunning = true;
-    QCOMPARE(*FindMenuState(CategoryMenuStates(store, false), kCommandRefreshAll)->text,
+    QCOMPARE(*FindMenuState(CategoryMenuStates(true, false), kCommandRefreshAll)->text,
              u"Stop Refresh");
 
     // The same on the popup, prepared as it opens.
+    FeedServer feeds;
+    feeds.Serve("/held.xml", RssFeed("Harbour", 1), 200, true);
+    feeds.Start();
     test::Reader reader;
-    reader.WriteChannelsFile(
-        ChannelsOpml(CategoryOutline("News", ChannelOutline({.id = 1, .title = "Harbour"}))));
+    reader.WriteChannelsFile(ChannelsOpml(CategoryOutline(
+        "News", ChannelOutline({.id = 1, .title = "Harbour", .url = feeds.Url("/held.xml")}))));
     reader.Open();
     bool enabled = true;
     QCOMPARE(reader.MenuText(kCommandDeleteChannel, &enabled), QStringLiteral("Delete Channel"));
@@ -118,9 +120,10 @@ private slots:
     reader.Category().List().SelectRow(0);
     reader.MenuText(kCommandDeleteChannel, &enabled);
     QVERIFY(enabled);
-    reader.Store().RefreshRunning = true;
+    QVERIFY(reader.Window().RunCommand(kCommandRefreshAll));
     QCOMPARE(reader.MenuText(kCommandRefreshAll), QStringLiteral("Stop Refresh"));
-    reader.Store().RefreshRunning = false;
+    feeds.gate.Open();
+    QTRY_VERIFY(!reader.objects->Engine().Running());
     QCOMPARE(reader.MenuText(kCommandRefreshAll), QStringLiteral("Refresh All Channels"));
   }
 
@@ -201,11 +204,11 @@ private slots:
     QTRY_COMPARE(IconOfRow(reader, 1), kFailedIcon);
     QTRY_COMPARE(IconOfRow(reader, 2), kUpdatingIcon);
     QVERIFY(reader.Category().StripShown());
-    QCOMPARE(reader.Store().RefreshRunning.load(), true);
+    QCOMPARE(reader.objects->Engine().Running(), true);
 
     feeds.gate.Open();
     QTRY_COMPARE(reader.Category().List().RowText(2, 1), QStringLiteral("5/5"));
-    QTRY_VERIFY(!reader.Store().RefreshRunning);
+    QTRY_VERIFY(!reader.objects->Engine().Running());
     QCOMPARE(IconOfRow(reader, 2), kIdleIcon);
     QTRY_VERIFY(!reader.Category().StripShown());
     QCOMPARE(reader.MenuText(kCommandRefreshAll), QStringLiteral("Refresh All Channels"));
@@ -226,9 +229,9 @@ private slots:
     QTRY_COMPARE(IconOfRow(reader, 0), kUpdatingIcon);
 
     QVERIFY(reader.Window().RunCommand(kCommandRefreshAll));
-    QVERIFY(reader.Store().StopRefresh);
-    QTRY_VERIFY(!reader.Store().RefreshRunning);
-    QVERIFY(!reader.Store().StopRefresh);
+    QVERIFY(reader.objects->Engine().StopAsked());
+    QTRY_VERIFY(!reader.objects->Engine().Running());
+    QVERIFY(!reader.objects->Engine().StopAsked());
     QTRY_COMPARE(IconOfRow(reader, 0), kIdleIcon);
     QCOMPARE(test::Counts(reader.Category().List()), QStringList({"", ""}));
     QCOMPARE(reader.MenuText(kCommandRefreshAll), QStringLiteral("Refresh All Channels"));
@@ -249,7 +252,7 @@ private slots:
     QVERIFY(reader.Window().RunCommand(kCommandDownloadChannel));
     reader.Category().List().SelectRow(1);
     QVERIFY(reader.Window().RunCommand(kCommandDownloadChannel));
-    QVERIFY(!reader.Store().RefreshRunning);
+    QVERIFY(!reader.objects->Engine().Running());
     QTRY_COMPARE(reader.Category().List().RowText(1, 1), QStringLiteral("4/4"));
     QCOMPARE(reader.Category().List().RowText(0, 1), QString());
     QCOMPARE(feeds.requests.load(), 1);
@@ -382,8 +385,8 @@ private slots:
     reader.Window().RunCommand(kCommandRefreshAll);
     QTRY_COMPARE(feeds.gate.Arrived(), 1);
     reader.Window().close();
-    QVERIFY(!reader.Store().StoreOpen);
-    QVERIFY(!reader.Store().RefreshRunning);
+    QVERIFY(!reader.objects->StoreOpen());
+    QVERIFY(!reader.objects->Engine().Running());
     // Saved on the way out, with the channel as it was before the refresh.
     const std::string saved = test::ReadFileBytes(reader.DataFolder() / "TWChannels.opml");
     QVERIFY(saved.find("Alpha") != std::string::npos);

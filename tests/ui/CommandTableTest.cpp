@@ -29,6 +29,8 @@
 #include "OwnerDrawnList.h"
 #include "PageCommands.h"
 #include "PodcastCommands.h"
+#include "PodcastDownload.h"
+#include "RefreshEngine.h"
 #include "Resources.h"
 #include "SoftKeyBar.h"
 #include "StoryScreen.h"
@@ -437,11 +439,11 @@ struct Bench {
                     .arg(static_cast<int>(Store().view.sortDirection))
                     .arg(Store().view.newHeadlinesOnly));
     add("flags", QStringLiteral("open %1 refresh %2 stop %3 podcast %4 stop podcast %5 next %6")
-                     .arg(Store().StoreOpen)
-                     .arg(Store().RefreshRunning.load())
-                     .arg(Store().StopRefresh.load())
-                     .arg(Store().PodcastRunning.load())
-                     .arg(Store().StopPodcast.load())
+                     .arg(reader.objects->StoreOpen())
+                     .arg(reader.objects->Engine().Running())
+                     .arg(reader.objects->Engine().StopAsked())
+                     .arg(reader.objects->Podcasts().Running())
+                     .arg(reader.objects->Podcasts().StopAsked())
                      .arg(Store().nextID));
     for (const auto& category : Store().categories) {
       for (std::size_t index = 0; index < category->ChannelCount(); ++index) {
@@ -571,7 +573,7 @@ void CheckEffect(Bench& bench, ScreenId screen, int command, Effect effect,
     case Effect::Closes:
       QCOMPARE(exits.count(), 1);
       QVERIFY(!window.isVisible());
-      QVERIFY(!store.StoreOpen);
+      QVERIFY(!bench.reader.objects->StoreOpen());
       break;
     case Effect::ShowsAbout:
       QCOMPARE(modals.seen, QStringList{"tw::AboutBox"});
@@ -584,7 +586,7 @@ void CheckEffect(Bench& bench, ScreenId screen, int command, Effect effect,
     case Effect::ContinuesToCategories:
       QCOMPARE(modals.seen, QStringList{"tw::WizardFrame"});
       QCOMPARE(window.CurrentScreen(), ScreenId::Category);
-      QVERIFY(store.StoreOpen);
+      QVERIFY(bench.reader.objects->StoreOpen());
       break;
     case Effect::SetsTextSize: {
       const int level = LevelOf(command);

@@ -86,7 +86,7 @@ private slots:
         [&] { QVERIFY(window->RunCommand(kCommandContinue)); });
     QVERIFY(!chosen.isEmpty());
     QCOMPARE(window->CurrentScreen(), ScreenId::Category);
-    QVERIFY(objects.Store().StoreOpen);
+    QVERIFY(objects.StoreOpen());
     QCOMPARE(ListedRows(*window), chosen.size());
 
     test::WhenModal<WizardFrame>(

@@ -70,7 +70,7 @@ private slots:
   void withoutChannelsFileTheWelcomeScreenComesFirst() {
     Shell shell;
     QCOMPARE(shell.window->CurrentScreen(), ScreenId::Welcome);
-    QVERIFY(!shell.Store().StoreOpen);
+    QVERIFY(!shell.objects->StoreOpen());
     QCOMPARE(shell.LeftKey(), QStringLiteral("Continue"));
     QVERIFY(shell.messages.shown.empty());
   }
@@ -78,7 +78,7 @@ private slots:
   void withChannelsFileTheStoreOpensOnTheCategoryScreen() {
     Shell shell(ChannelsFile::Readable);
     QCOMPARE(shell.window->CurrentScreen(), ScreenId::Category);
-    QVERIFY(shell.Store().StoreOpen);
+    QVERIFY(shell.objects->StoreOpen());
     QCOMPARE(shell.LeftKey(), QStringLiteral("New"));
     QVERIFY(shell.messages.shown.empty());
     const OwnerDrawnList& list = shell.objects->Category().List();
@@ -89,7 +89,7 @@ private slots:
   void anUnreadableChannelsFileIsReportedAndTheCategoryScreenShown() {
     Shell shell(ChannelsFile::Unreadable);
     QCOMPARE(shell.window->CurrentScreen(), ScreenId::Category);
-    QVERIFY(shell.Store().StoreOpen);
+    QVERIFY(shell.objects->StoreOpen());
     QCOMPARE(shell.messages.shown.size(), std::size_t(1));
     const test::ShownMessage& message = shell.messages.shown.front();
     QCOMPARE(message.caption, QStringLiteral("Tidewire"));
@@ -151,7 +151,7 @@ private slots:
     QFETCH(ScreenId, from);
     QFETCH(ScreenId, to);
     Shell shell;
-    shell.Store().StoreOpen = storeOpen;
+    if (storeOpen) shell.objects->MarkStoreOpen();
     shell.window->ShowScreen(from);
     QVERIFY(shell.window->RunCommand(kCommandBack));
     QCOMPARE(shell.window->CurrentScreen(), to);
@@ -190,7 +190,7 @@ private slots:
     QFETCH(ScreenId, to);
     QFETCH(bool, hidden);
     Shell shell(ChannelsFile::None, smartphone ? kSmartphone : kDesktopPlatform);
-    shell.Store().StoreOpen = storeOpen;
+    if (storeOpen) shell.objects->MarkStoreOpen();
     shell.window->ShowScreen(from);
     QTest::keyClick(shell.window->focusWidget(), Qt::Key_Escape);
     QCOMPARE(shell.window->CurrentScreen(), to);
@@ -240,7 +240,7 @@ private slots:
     Shell shell;
     test::CancelWizardOf([&] { QVERIFY(shell.window->RunCommand(kCommandContinue)); });
     QCOMPARE(shell.window->CurrentScreen(), ScreenId::Category);
-    QVERIFY(shell.Store().StoreOpen);
+    QVERIFY(shell.objects->StoreOpen());
     QCOMPARE(shell.LeftKey(), QStringLiteral("New"));
     // Continue belongs to the welcome screen only.
     QVERIFY(!shell.window->RunCommand(kCommandContinue));
@@ -279,7 +279,7 @@ private slots:
     QCOMPARE(exits.size(), 1);
     QCOMPARE(exits.at(0).at(0).toInt(), 0);
     QVERIFY(!shell.window->isVisible());
-    QVERIFY(!shell.Store().StoreOpen);
+    QVERIFY(!shell.objects->StoreOpen());
   }
 };
 

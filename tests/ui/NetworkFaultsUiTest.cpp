@@ -13,6 +13,7 @@
 #include "CommandIds.h"
 #include "FaultServer.h"
 #include "OwnerDrawnList.h"
+#include "RefreshEngine.h"
 #include "UiTestMain.h"
 
 namespace tw {
@@ -88,13 +89,13 @@ private slots:
     QTRY_COMPARE(reader.Category().List().Rows().Row(0).image, kUpdatingIcon);
     // Long enough for a wait on the transfer to show as a stalled timer.
     QTest::qWait(1500);
-    QVERIFY(reader.Store().RefreshRunning);
+    QVERIFY(reader.objects->Engine().Running());
     QCOMPARE(reader.MenuText(kCommandRefreshAll), QStringLiteral("Stop Refresh"));
 
     QElapsedTimer stopping;
     stopping.start();
     QVERIFY(reader.Window().RunCommand(kCommandRefreshAll));
-    QTRY_VERIFY_WITH_TIMEOUT(!reader.Store().RefreshRunning, kStopWithinMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.objects->Engine().Running(), kStopWithinMs);
     QVERIFY2(turns.LongestMs() < kLongestTurnMs,
              qPrintable(QString("the event loop stood still for %1 ms").arg(turns.LongestMs())));
     QVERIFY(stopping.elapsed() < kStopWithinMs);

@@ -35,8 +35,10 @@
 #include "LocalHttpServer.h"
 #include "MainWindow.h"
 #include "OwnerDrawnList.h"
+#include "PodcastDownload.h"
 #include "ReaderApp.h"
 #include "ReadingFixtures.h"
+#include "RefreshEngine.h"
 #include "RowLayout.h"
 #include "SaveAsDialog.h"
 #include "ScopedEnv.h"
@@ -303,8 +305,8 @@ private slots:
 
   void refreshAllFetchesBothFeedsAndTheStories() {
     QVERIFY(program_->Choose(kCommandRefreshAll));
-    QVERIFY(program_->Store().RefreshRunning);
-    QTRY_VERIFY_WITH_TIMEOUT(!program_->Store().RefreshRunning, kWaitMs);
+    QVERIFY(program_->Objects().Engine().Running());
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->Objects().Engine().Running(), kWaitMs);
     QCOMPARE(feeds_->newsRequests.load(), 1);
     QCOMPARE(feeds_->radioRequests.load(), 1);
     QCOMPARE(feeds_->storyRequests.load(), 3);
@@ -367,7 +369,7 @@ private slots:
 
     QVERIFY(program.Choose(kCommandDownloadPodcast));
     QTRY_VERIFY_WITH_TIMEOUT(fs::exists(podcast), kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!program.Store().PodcastRunning, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!program.Objects().Podcasts().Running(), kWaitMs);
     QCOMPARE(test::ReadFileBytes(podcast), Episode(1));
     // The page is shown again with the file there.
     QTRY_COMPARE(program.Item().PodcastMarker(), kAudioDownloadedBitmap);
@@ -468,7 +470,7 @@ private slots:
     Program& program = *program_;
     QCOMPARE(test::Counts(Channels()), (QStringList{"1/3", "1/2"}));
     QVERIFY(program.Choose(kCommandRefreshAll));
-    QTRY_VERIFY_WITH_TIMEOUT(!program.Store().RefreshRunning, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!program.Objects().Engine().Running(), kWaitMs);
     QCOMPARE(feeds_->newsRequests.load(), 2);
     QCOMPARE(feeds_->radioRequests.load(), 2);
     QTRY_COMPARE(test::Counts(Channels()), (QStringList{"1/3", "1/2"}));

@@ -37,7 +37,9 @@ struct DataOnVolumes {
     store.categories.push_back(std::move(category));
   }
 
-  DialogContext Context() { return {store, layout, messages, kDesktopPlatform}; }
+  DialogContext Context() {
+    return {store, layout, messages, kDesktopPlatform, [this] { return workersRunning; }};
+  }
   fs::path MainData() const { return volumes.MainDocuments() / "TWChannelsData"; }
   fs::path CardData() const { return volumes.CardDocuments(u"Card") / "TWChannelsData"; }
 
@@ -46,6 +48,7 @@ struct DataOnVolumes {
   StorageLayout layout;
   test::RecordingMessageBoxes messages;
   std::shared_ptr<Channel> channel = std::make_shared<Channel>();
+  bool workersRunning = false;
 };
 
 bool HoldsTheData(const fs::path& folder) {
@@ -166,8 +169,8 @@ private slots:
     QFETCH(int, worker);
     DataOnVolumes data;
     data.messages.answer = MessageAnswer::Yes;
-    if (worker == 0) data.store.RefreshRunning = true;
-    if (worker == 1) data.store.PodcastRunning = true;
+    // The shell asks the engine and the podcast download; the third is seen on the channel.
+    data.workersRunning = worker != 2;
     if (worker == 2) data.channel->status = ChannelStatus::Updating;
     ChooseAndDone(data, 1);
     QCOMPARE(data.messages.shown.size(), std::size_t(2));

@@ -30,6 +30,7 @@
 #include "PodcastCommands.h"
 #include "PodcastDownload.h"
 #include "ProgressBar.h"
+#include "RefreshEngine.h"
 #include "SaveAsDialog.h"
 #include "TempDir.h"
 #include "UiTestMain.h"
@@ -162,7 +163,7 @@ struct PodcastReader : test::Reader {
     QVERIFY(Window().RunCommand(kCommandDownloadPodcast));
     objects->Podcasts().Wait();
     QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(PodcastFile()), kWaitMs);
-    QTRY_VERIFY(!Store().PodcastRunning);
+    QTRY_VERIFY(!objects->Podcasts().Running());
     // The screens learn of the file once the user-interface thread gets to the reports.
     QTRY_COMPARE(RowIcon(), HeadlineRowIcon(kAudioDownloadedBitmap));
     if (Window().CurrentScreen() == ScreenId::Item) {
@@ -215,7 +216,7 @@ private slots:
     reader.Release(kEpisodeSize / 2, screen);
     reader.gate->allowed = kEpisodeSize;
 
-    QTRY_VERIFY_WITH_TIMEOUT(!reader.Store().PodcastRunning, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.objects->Podcasts().Running(), kWaitMs);
     QTRY_VERIFY(!reader.StripShown(screen));
     QCOMPARE(test::ReadFileBytes(reader.PodcastFile()), Episode());
     QTRY_COMPARE(reader.RowIcon(), HeadlineRowIcon(kAudioDownloadedBitmap));
@@ -239,7 +240,7 @@ private slots:
     QVERIFY(enabled);
 
     QVERIFY(reader.Window().RunCommand(kCommandDownloadPodcast));
-    QTRY_VERIFY_WITH_TIMEOUT(!reader.Store().PodcastRunning, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.objects->Podcasts().Running(), kWaitMs);
     QTRY_VERIFY(!reader.Headlines().StripShown());
     QVERIFY(!std::filesystem::exists(reader.PodcastFile()));
     QCOMPARE(test::ReadFileBytes(reader.PartFile()), Episode().substr(0, kEpisodeSize / 2));
@@ -287,7 +288,7 @@ private slots:
     QVERIFY(reader.Window().RunCommand(kCommandBack));
     QCOMPARE(reader.Window().CurrentScreen(), ScreenId::Category);
     reader.gate->allowed = kEpisodeSize;
-    QTRY_VERIFY_WITH_TIMEOUT(!reader.Store().PodcastRunning, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.objects->Podcasts().Running(), kWaitMs);
     QTRY_VERIFY(!reader.Headlines().StripShown());
     QVERIFY(!reader.Item().StripShown());
     QVERIFY(!reader.objects->Category().StripShown());
@@ -303,7 +304,7 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(reader.PositionOn(ScreenId::Headlines), int(kEpisodeSize / 2),
                               kWaitMs);
     reader.Window().close();
-    QVERIFY(!reader.Store().PodcastRunning);
+    QVERIFY(!reader.objects->Podcasts().Running());
     QVERIFY(!std::filesystem::exists(reader.PodcastFile()));
     QCOMPARE(test::ReadFileBytes(reader.PartFile()), Episode().substr(0, kEpisodeSize / 2));
   }
@@ -317,7 +318,7 @@ private slots:
     reader.Download();
     QVERIFY(reader.Headlines().StripShown());
     reader.gate->feedHeld = false;
-    QTRY_VERIFY_WITH_TIMEOUT(!reader.Store().RefreshRunning, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.objects->Engine().Running(), kWaitMs);
     QTRY_VERIFY(!reader.Headlines().StripShown());
   }
 

@@ -63,7 +63,8 @@ struct Reader {
     fs::create_directories(ChannelsPath().parent_path());
     fs::copy_file(test::DataFile("shell/two_channels.opml"), ChannelsPath());
   }
-  ChannelStore& Store() { return app.Objects()->Store(); }
+  AppObjects& Objects() { return *app.Objects(); }
+  ChannelStore& Store() { return Objects().Store(); }
   MainWindow& Window() { return *app.Window(); }
 };
 
@@ -124,7 +125,7 @@ private slots:
     Reader reader;
     reader.CopyChannelsFile();
     QVERIFY(reader.app.Start());
-    QVERIFY(reader.Store().StoreOpen);
+    QVERIFY(reader.Objects().StoreOpen());
     reader.Store().categories.front()->ChannelAt(0)->title = u"Renamed Harbour";
     reader.Store().Options().TextSize = 3;
 
@@ -139,7 +140,7 @@ private slots:
     }
     QTRY_COMPARE(reader.exits, std::vector<int>{0});
     QVERIFY(!reader.Window().isVisible());
-    QVERIFY(!reader.Store().StoreOpen);
+    QVERIFY(!reader.Objects().StoreOpen());
     QVERIFY(test::ReadFileBytes(reader.ChannelsPath()).find("Renamed Harbour") !=
             std::string::npos);
 
@@ -171,7 +172,7 @@ private slots:
     if (!readable) test::WriteFileBytes(reader.ChannelsPath(), "<opml><body><outline");
     QVERIFY(reader.app.Start());
     QCOMPARE(reader.Window().CurrentScreen(), ScreenId::Category);
-    QVERIFY(reader.Store().StoreOpen);
+    QVERIFY(reader.Objects().StoreOpen());
     QCOMPARE(reader.app.Objects()->Category().RowCount(), readable ? 2 : 0);
     QCOMPARE(reader.messages->shown.size(), readable ? std::size_t(0) : std::size_t(1));
     fs::path kept = reader.ChannelsPath();

@@ -14,7 +14,9 @@
 #include "HtmlView.h"
 #include "ItemCommands.h"
 #include "ItemScreen.h"
+#include "LocalHttpServer.h"
 #include "OwnerDrawnList.h"
+#include "RefreshEngine.h"
 #include "StoryScreen.h"
 #include "TempDir.h"
 #include "UiTestMain.h"
@@ -117,7 +119,7 @@ private slots:
     ChannelStore store;
     store.view.sortKind = static_cast<SortKind>(kind);
     store.view.sortDirection = static_cast<SortDirection>(ascending);
-    const MenuStates states = HeadlinesMenuStates(store, false, true);
+    const MenuStates states = HeadlinesMenuStates(store.view, false, false, true);
     for (const int command : {kCommandDoNotSort, kCommandSortByDate, kCommandSortByStatus}) {
       QCOMPARE(*FindMenuState(states, command)->checked, command == checkedSort);
     }
@@ -129,9 +131,8 @@ private slots:
     QCOMPARE(*FindMenuState(states, kCommandRefreshChannel)->text, u"Refresh Channel");
     QVERIFY(!*FindMenuState(states, kCommandNewHeadlinesOnly)->checked);
 
-    store.RefreshRunning = true;
     store.view.newHeadlinesOnly = true;
-    const MenuStates running = HeadlinesMenuStates(store, true, false);
+    const MenuStates running = HeadlinesMenuStates(store.view, true, true, false);
     QCOMPARE(*FindMenuState(running, kCommandRefreshChannel)->text, u"Stop Refresh");
     QVERIFY(*FindMenuState(running, kCommandNewHeadlinesOnly)->checked);
     QVERIFY(FindMenuState(running, kCommandPreviousChannel)->enabled);
@@ -334,15 +335,25 @@ private slots:
   }
 
   void refreshChannelReadsStopRefreshWhileARefreshRuns() {
+    // Outlives the reader, which waits for its refreshes as it goes.
+    test::LocalHttpServer server;
+    server.Routes().Get("/held.xml", [&server](const httplib::Request&, httplib::Response& out) {
+      server.Hold(std::chrono::seconds(10));
+      out.status = 404;
+    });
+    server.Start();
     Reading reading;
     reading.OpenChannel("Harbour Weekly");
     QCOMPARE(reading.MenuText(kCommandRefreshChannel), QStringLiteral("Refresh Channel"));
-    reading.Store().RefreshRunning = true;
+    // A refresh of all channels, held at the feeds.
+    for (const ChannelPtr& channel : StoreChannels(reading.Store())) {
+      channel->xmlUrl = ToWide(server.Url("/held.xml"));
+    }
+    QVERIFY(reading.objects->Engine().RefreshAll(true, {}));
     QCOMPARE(reading.MenuText(kCommandRefreshChannel), QStringLiteral("Stop Refresh"));
     reading.Run(kCommandRefreshChannel);
-    QVERIFY(reading.Store().StopRefresh);
-    reading.Store().RefreshRunning = false;
-    reading.Store().StopRefresh = false;
+    QVERIFY(reading.objects->Engine().StopAsked());
+    QTRY_VERIFY(!reading.objects->Engine().Running());
   }
 
   void storiesAreReadOfflineOnlyWhereTheChannelStoresThem() {

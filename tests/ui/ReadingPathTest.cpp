@@ -162,8 +162,8 @@ private slots:
 
     // Refresh Channel fails the same way and offers itself again.
     reader.Run(kCommandRefreshChannel);
-    QVERIFY(reader.Store().RefreshRunning);
-    QTRY_VERIFY_WITH_TIMEOUT(!reader.Store().RefreshRunning, kWaitMs);
+    QVERIFY(reader.objects->Engine().Running());
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.objects->Engine().Running(), kWaitMs);
     QVERIFY(reader.Headlines().ShowsMessageRow());
     QCOMPARE(reader.MenuText(kCommandRefreshChannel), QStringLiteral("Refresh Channel"));
   }
@@ -182,9 +182,9 @@ private slots:
     QTRY_VERIFY(reader.Headlines().StripShown());
     QCOMPARE(reader.MenuText(kCommandRefreshChannel), QStringLiteral("Stop Refresh"));
     reader.Run(kCommandRefreshChannel);
-    QVERIFY(reader.Store().StopRefresh);
-    QTRY_VERIFY_WITH_TIMEOUT(!reader.Store().RefreshRunning, kWaitMs);
-    QVERIFY(!reader.Store().StopRefresh);
+    QVERIFY(reader.objects->Engine().StopAsked());
+    QTRY_VERIFY_WITH_TIMEOUT(!reader.objects->Engine().Running(), kWaitMs);
+    QVERIFY(!reader.objects->Engine().StopAsked());
     QCOMPARE(reader.MenuText(kCommandRefreshChannel), QStringLiteral("Refresh Channel"));
     QVERIFY(!reader.Headlines().ShowsMessageRow());
     QCOMPARE(reader.Headlines().List().RowCount(), 4);
@@ -206,7 +206,7 @@ private slots:
     QTRY_VERIFY_WITH_TIMEOUT(item.StripShown(), kWaitMs);
     QCOMPARE(item.View().height(), fullHeight - item.Strip().StripHeight());
     QVERIFY(item.Strip().isVisible());
-    reader.Store().StopRefresh = true;
+    reader.objects->Engine().Stop();
     QTRY_VERIFY_WITH_TIMEOUT(!item.StripShown(), kWaitMs);
     QCOMPARE(item.View().height(), fullHeight);
   }

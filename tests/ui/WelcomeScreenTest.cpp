@@ -115,7 +115,7 @@ private slots:
       QTest::mouseClick(reader.objects->Welcome().ContinueButton(), Qt::LeftButton);
       QTRY_COMPARE(reader.Window().CurrentScreen(), ScreenId::Category);
     });
-    QVERIFY(reader.Store().StoreOpen);
+    QVERIFY(reader.objects->StoreOpen());
     QCOMPARE(reader.Category().RowCount(), 0);
   }
 
@@ -124,7 +124,7 @@ private slots:
     reader.Open();
     CancellingDialogs([&] { QVERIFY(reader.Window().RunCommand(kCommandContinue)); });
     QCOMPARE(reader.Window().CurrentScreen(), ScreenId::Category);
-    QVERIFY(reader.Store().StoreOpen);
+    QVERIFY(reader.objects->StoreOpen());
     QCOMPARE(reader.Category().RowCount(), 0);
   }
 

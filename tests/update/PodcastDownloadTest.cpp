@@ -74,8 +74,8 @@ TEST_F(PodcastDownloadTest, TheDownloadShowsItsProgressInBytes) {
   EXPECT_EQ(completions, 1);
   EXPECT_EQ(test::ReadFileBytes(PodcastFile(1)), episode);
   EXPECT_TRUE(PodcastExists(*channel, *Item(1), layout));
-  EXPECT_FALSE(store.PodcastRunning);
-  EXPECT_FALSE(store.StopPodcast);
+  EXPECT_FALSE(download.Running());
+  EXPECT_FALSE(download.StopAsked());
 }
 
 TEST_F(PodcastDownloadTest, WithoutALengthTheStripCountsTheChannelsSteps) {
@@ -114,7 +114,7 @@ TEST_F(PodcastDownloadTest, AFailedDownloadLeavesNoStripAndNoFile) {
 
   EXPECT_EQ(observer.Lines(7), (Lines{"row", "done failed"}));
   EXPECT_FALSE(std::filesystem::exists(PodcastFile(1)));
-  EXPECT_FALSE(store.PodcastRunning);
+  EXPECT_FALSE(download.Running());
 }
 
 TEST_F(PodcastDownloadTest, OneDownloadRunsAtATimeAndStopDownloadCutsIt) {
@@ -134,11 +134,11 @@ TEST_F(PodcastDownloadTest, OneDownloadRunsAtATimeAndStopDownloadCutsIt) {
   observer.onBegin = [&](const ChannelPtr&) { shown = true; };
 
   ASSERT_TRUE(download.Start(channel, Item(1)));
-  EXPECT_TRUE(store.PodcastRunning);
+  EXPECT_TRUE(download.Running());
   EXPECT_FALSE(download.Start(channel, Item(2)));
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (!shown && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
-  store.StopPodcast = true;
+  download.Stop();
   download.Wait();
 
   const Lines lines = observer.Lines(7);
@@ -146,8 +146,8 @@ TEST_F(PodcastDownloadTest, OneDownloadRunsAtATimeAndStopDownloadCutsIt) {
   EXPECT_EQ(Lines(lines.end() - 3, lines.end()), (Lines{"end", "row", "done stopped"}));
   EXPECT_FALSE(PodcastExists(*channel, *Item(1), layout));
   EXPECT_FALSE(std::filesystem::exists(PodcastFile(2)));
-  EXPECT_FALSE(store.PodcastRunning);
-  EXPECT_FALSE(store.StopPodcast);
+  EXPECT_FALSE(download.Running());
+  EXPECT_FALSE(download.StopAsked());
 }
 
 TEST_F(PodcastDownloadTest, NothingStartsWithoutAPodcastOfTheChannel) {
@@ -163,7 +163,7 @@ TEST_F(PodcastDownloadTest, NothingStartsWithoutAPodcastOfTheChannel) {
   EXPECT_FALSE(download.Start(channel, nullptr));
   EXPECT_FALSE(download.Start(channel, &stranger));
   EXPECT_FALSE(download.Start(channel, withoutEnclosure));
-  EXPECT_FALSE(store.PodcastRunning);
+  EXPECT_FALSE(download.Running());
   EXPECT_EQ(observer.Lines(7), Lines{});
 }
 

@@ -25,42 +25,23 @@ public:
 };
 
 TEST(RefreshCompletionsTest, EachCompletionShowsTheChannelAsTheRefreshLeftIt) {
-  ChannelStore store;
   const auto channel = std::make_shared<Channel>();
   channel->ID = 7;
   struct Case {
     const char* name;
-    RefreshCompletion (*make)(CompletionScreens&, ChannelStore&);
+    RefreshCompletion (*make)(CompletionScreens&);
     std::vector<std::string> calls;
-    bool clearsFlags;
   };
   const std::vector<Case> cases = {
-      {"show channel",
-       [](CompletionScreens& screens, ChannelStore&) { return ShowChannelCompletion(screens); },
-       {"fill 7", "show headlines", "arrow"},
-       false},
-      {"refresh channel",
-       [](CompletionScreens& screens, ChannelStore& on) {
-         return RefreshChannelCompletion(screens, on);
-       },
-       {"fill 7", "arrow"},
-       true},
-      {"previous or next channel",
-       [](CompletionScreens& screens, ChannelStore&) {
-         return NeighbourChannelCompletion(screens);
-       },
-       {"fill 7", "select 7", "arrow"},
-       false},
+      {"show channel", ShowChannelCompletion, {"fill 7", "show headlines", "arrow"}},
+      {"refresh channel", RefreshChannelCompletion, {"fill 7", "arrow"}},
+      {"previous or next channel", NeighbourChannelCompletion, {"fill 7", "select 7", "arrow"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RecordingScreens screens;
-    store.RefreshRunning = true;
-    store.StopRefresh = true;
-    c.make(screens, store)(channel);
+    c.make(screens)(channel);
     EXPECT_EQ(screens.calls, c.calls);
-    EXPECT_EQ(store.RefreshRunning, !c.clearsFlags);
-    EXPECT_EQ(store.StopRefresh, !c.clearsFlags);
   }
 }
 

@@ -335,7 +335,7 @@ TEST_F(RefreshEngineTest, AStoppedRefreshLeavesTheChannelAsItWasAndShowsNoError)
   ChannelPtr channel = AddChannelWithStoredFeed(news, 7, "/endless");
   ServeEndless(server, "/endless");
   server.Start();
-  observer.onBegin = [this](const ChannelPtr&) { store.StopRefresh = true; };
+  observer.onBegin = [this](const ChannelPtr&) { stops.refresh = true; };
   RefreshEngine engine(Services());
   const std::string storedBefore = test::ReadFileBytes(StoredFeed(7));
   std::optional<std::u16string> shownError = u"not shown";
@@ -376,8 +376,8 @@ TEST_F(RefreshEngineTest, AForcedRefreshTakesTheListedChannelsFirstThenTheRestOn
   EXPECT_EQ(tally->refreshed, 5);
   EXPECT_EQ(observer.BeginOrder(), (std::vector<int>{3, 4, 1, 2, 5}));
   for (const char* path : {"/1", "/2", "/3", "/4", "/5"}) EXPECT_EQ(log.Count(path), 1) << path;
-  EXPECT_FALSE(store.RefreshRunning);
-  EXPECT_FALSE(store.StopRefresh);
+  EXPECT_FALSE(engine.Running());
+  EXPECT_FALSE(engine.StopAsked());
   EXPECT_TRUE(fs::exists(DataFolder() / "TWChannels.opml"));
   EXPECT_TRUE(observer.StripsHidden());
   EXPECT_EQ(StrayFiles(), Lines{});
@@ -434,9 +434,8 @@ TEST_F(RefreshEngineTest, TheTimerStartsARefreshOnlyWhenAutoUpdateIsOnNoneRunsAn
                                          {true, true, true, false},
                                          {true, false, false, false}}) {
     store.autoUpdate = c.autoUpdate;
-    store.RefreshRunning = c.running;
     channel->updateTime = c.due ? TimeStamp() : At(kNow);
-    EXPECT_EQ(TimerTickStartsRefresh(store), c.starts)
+    EXPECT_EQ(TimerTickStartsRefresh(store, c.running), c.starts)
         << c.autoUpdate << " " << c.running << " " << c.due;
   }
 }
@@ -456,7 +455,7 @@ TEST_F(RefreshEngineTest, AStopInTheMiddleEndsTheRunWithoutFailingAnyChannel) {
   Serve("/4", SimpleFeed({1}));
   server.Start();
   observer.onBegin = [this](const ChannelPtr& channel) {
-    if (channel->ID == 2) store.StopRefresh = true;
+    if (channel->ID == 2) stops.refresh = true;
   };
   const std::string storedBefore = test::ReadFileBytes(StoredFeed(2));
   RefreshEngine engine(Services());
@@ -477,8 +476,8 @@ TEST_F(RefreshEngineTest, AStopInTheMiddleEndsTheRunWithoutFailingAnyChannel) {
     EXPECT_FALSE(later->updateTime.IsValid());
     EXPECT_FALSE(fs::exists(StoredFeed(later->ID)));
   }
-  EXPECT_FALSE(store.RefreshRunning);
-  EXPECT_FALSE(store.StopRefresh);
+  EXPECT_FALSE(engine.Running());
+  EXPECT_FALSE(engine.StopAsked());
   EXPECT_TRUE(observer.StripsHidden());
   EXPECT_EQ(StrayFiles(), Lines{});
 }
@@ -517,6 +516,64 @@ TEST_F(RefreshEngineTest, AChannelThatIsBeingRefreshedIsNotRefreshedAgain) {
   EXPECT_EQ(secondDone, 1);
   EXPECT_FALSE(engine.IsRefreshing(*busy));
   EXPECT_EQ(busy->ItemCount(), 1);
+}
+
+// Refresh Channel runs the engine until its completion; Download Channel forgets an earlier stop;
+// opening a channel does neither, so a stop asked for earlier still holds for it.
+TEST_F(RefreshEngineTest, ASingleRefreshMeetsTheRunStateAsItsKindSays) {
+  struct Case {
+    const char* name;
+    SingleRefresh kind;
+    bool running;
+    const char* done;
+  };
+  const std::vector<Case> cases = {
+      {"aside", SingleRefresh::Aside, false, "done stopped"},
+      {"anew", SingleRefresh::Anew, false, "done refreshed"},
+      {"running", SingleRefresh::Running, true, "done refreshed"},
+  };
+  Category& news = AddCategory(u"News");
+  Serve("/feed", SimpleFeed({1}));
+  server.Start();
+  RefreshEngine engine(Services());
+  std::atomic<bool> runningMeanwhile = false;
+  observer.onBegin = [&](const ChannelPtr&) { runningMeanwhile = engine.Running(); };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const ChannelPtr channel = AddChannel(news, static_cast<int>(40 + i), "/feed");
+    std::atomic<bool> runningAtCompletion = false;
+    stops.refresh = true;
+
+    ASSERT_TRUE(engine.RefreshChannel(
+        channel, true, [&](const ChannelPtr&) { runningAtCompletion = engine.Running(); },
+        cases[i].kind));
+    engine.Wait();
+
+    EXPECT_EQ(observer.Lines(channel->ID).back(), cases[i].done);
+    EXPECT_EQ(runningMeanwhile, cases[i].running);
+    EXPECT_EQ(runningAtCompletion, cases[i].running);
+    EXPECT_FALSE(engine.Running());
+    EXPECT_EQ(engine.StopAsked(), cases[i].kind == SingleRefresh::Aside);
+  }
+}
+
+TEST_F(RefreshEngineTest, AStopAskedDuringRefreshChannelIsForgottenOnceItsCompletionHasRun) {
+  const ChannelPtr channel = AddChannelWithStoredFeed(AddCategory(u"News"), 7, "/endless");
+  ServeEndless(server, "/endless");
+  server.Start();
+  RefreshEngine engine(Services());
+  std::atomic<bool> stopAtCompletion = false;
+  observer.onBegin = [&engine](const ChannelPtr&) { engine.Stop(); };
+
+  ASSERT_TRUE(engine.RefreshChannel(
+      channel, true, [&](const ChannelPtr&) { stopAtCompletion = engine.StopAsked(); },
+      SingleRefresh::Running));
+  engine.Wait();
+
+  EXPECT_EQ(observer.Lines(7).back(), "done stopped");
+  EXPECT_TRUE(stopAtCompletion);
+  EXPECT_FALSE(engine.StopAsked());
+  EXPECT_FALSE(engine.Running());
 }
 
 TEST_F(RefreshEngineTest, AChannelDeletedDuringItsRefreshStaysAliveUntilTheRefreshEnds) {
@@ -589,14 +646,14 @@ TEST_F(RefreshEngineTest, ARefreshOfAllChannelsRunsOnceAtATimeOnItsWorker) {
   RefreshEngine engine(Services());
 
   ASSERT_TRUE(engine.RefreshAll(true, {}));
-  EXPECT_TRUE(store.RefreshRunning);
+  EXPECT_TRUE(engine.Running());
   ASSERT_TRUE(gate.WaitForArrivals(1));
   EXPECT_FALSE(engine.RefreshAll(true, {}));
   EXPECT_FALSE(engine.RefreshAllNow(true, {}));
   gate.Open();
   engine.Wait();
 
-  EXPECT_FALSE(store.RefreshRunning);
+  EXPECT_FALSE(engine.Running());
   EXPECT_EQ(observer.Lines(1).back(), "done refreshed");
   EXPECT_TRUE(engine.RefreshAll(true, {}));
   engine.Wait();
@@ -633,7 +690,7 @@ TEST_F(RefreshEngineTest, ARefreshBringsTheConnectionUpAndReleasesItOnlyWhenItDi
   Serve("/2", SimpleFeed({1}));
   server.Start();
   CountingConnection down;
-  RefreshEngine engine({store, layout, passwords, down, observer, QuickSettings(), {}});
+  RefreshEngine engine({store, layout, passwords, down, observer, stops, QuickSettings(), {}});
 
   ASSERT_TRUE(engine.RefreshChannel(channel, false));
   EXPECT_EQ(down.addresses, std::vector<std::u16string>{*channel->xmlUrl});

@@ -30,6 +30,7 @@
 #include "StorageLayout.h"
 #include "TempDir.h"
 #include "Text.h"
+#include "TransferStops.h"
 
 namespace tw::test {
 
@@ -170,7 +171,7 @@ protected:
   }
 
   RefreshServices Services(ChannelStore& forStore) {
-    return {forStore, layout, passwords, connection, observer, QuickSettings(), {}};
+    return {forStore, layout, passwords, connection, observer, stops, QuickSettings(), {}};
   }
   RefreshServices Services() { return Services(store); }
 
@@ -250,6 +251,7 @@ protected:
   AlwaysOnDataConnection connection;
   ChannelStore store;
   RecordingObserver observer;
+  TransferStops stops;
   RequestLog log;
   // For handlers that keep a request waiting.
   Gate gate;

@@ -220,7 +220,7 @@ TEST_F(RefreshTransfersTest, AStopDuringALogoEndsItAndEveryOtherTransfer) {
                                               // processed, so that what follows does not depend on
                                               // how fast the first one went.
                                               gate.Wait();
-                                              store.StopRefresh = true;
+                                              stops.refresh = true;
                                             }
                                             if (offset > 4'000'000) return false;
                                             std::this_thread::sleep_for(2ms);
@@ -247,8 +247,8 @@ TEST_F(RefreshTransfersTest, AStopDuringALogoEndsItAndEveryOtherTransfer) {
   EXPECT_FALSE(fs::exists(Logo(1)));
   EXPECT_FALSE(fs::exists(Logo(3)));
   EXPECT_FALSE(engine.IsRefreshing(*first));
-  EXPECT_FALSE(store.RefreshRunning);
-  EXPECT_FALSE(store.StopRefresh);
+  EXPECT_FALSE(engine.Running());
+  EXPECT_FALSE(engine.StopAsked());
   EXPECT_TRUE(observer.StripsHidden());
   EXPECT_EQ(StrayFiles(), Lines{});
 }
