@@ -92,7 +92,7 @@ void ConsoleRefreshObserver::SetProgressPos(const ChannelPtr& channel, std::int6
 
 void ConsoleRefreshObserver::EndProgress(const ChannelPtr&) {}
 
-void ConsoleRefreshObserver::ItemRowChanged(const ChannelPtr&, const FeedItem*) {}
+void ConsoleRefreshObserver::ItemRowChanged(const ChannelPtr&, const ItemKey&) {}
 
 void ConsoleRefreshObserver::RefreshDone(const ChannelPtr& channel, RefreshOutcome outcome,
                                          RefreshCompletion completion) {

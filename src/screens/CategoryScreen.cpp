@@ -21,6 +21,10 @@ constexpr int kRowIconBitmaps[] = {1024, 1044, 1045};
 
 CategoryScreen::CategoryScreen(QWidget* parent)
     : QWidget(parent),
+      painter_([this](const RowKey& row) {
+        const ChannelPtr channel = Held(row);
+        return channel && ChannelHasNewItems(*channel);
+      }),
       list_(
           new OwnerDrawnList(kChannelListId, painter_, OwnerDrawnList::Order::ByFirstColumn, this)),
       strip_(new ProgressBar(this)) {
@@ -49,7 +53,7 @@ void CategoryScreen::Fill(const ChannelStore& store, bool newChannelsOnly) {
   Empty();
   std::vector<ListRow> rows;
   for (const ChannelPtr& channel : ShownChannels(store, newChannelsOnly)) {
-    held_.emplace(channel.get(), channel);
+    held_.emplace(channel->ID, channel);
     rows.push_back(RowFor(*channel));
   }
   list_->ReplaceRows(std::move(rows));
@@ -64,18 +68,18 @@ int CategoryScreen::RowCount() const { return list_->RowCount(); }
 
 int CategoryScreen::SelectedRow() const { return list_->SelectedRow(); }
 
-ChannelPtr CategoryScreen::ChannelAt(int row) const { return Held(list_->ObjectAt(row)); }
+ChannelPtr CategoryScreen::ChannelAt(int row) const { return Held(list_->KeyAt(row)); }
 
 ChannelPtr CategoryScreen::SelectedChannel() const { return ChannelAt(SelectedRow()); }
 
-ChannelPtr CategoryScreen::FirstChannel() const { return Held(list_->FirstObject()); }
+ChannelPtr CategoryScreen::FirstChannel() const { return Held(list_->FirstKey()); }
 
 ChannelPtr CategoryScreen::PreviousChannel(const Channel& channel, bool fallback) const {
-  return Held(list_->Previous(&channel, fallback));
+  return Held(list_->Previous(RowKey{channel.ID}, fallback));
 }
 
 ChannelPtr CategoryScreen::NextChannel(const Channel& channel, bool fallback) const {
-  return Held(list_->Next(&channel, fallback));
+  return Held(list_->Next(RowKey{channel.ID}, fallback));
 }
 
 ChannelList CategoryScreen::ListedChannels() const {
@@ -85,7 +89,7 @@ ChannelList CategoryScreen::ListedChannels() const {
 }
 
 void CategoryScreen::UpdateChannel(const Channel& channel, bool newChannelsOnly) {
-  const int row = list_->RowOf(&channel);
+  const int row = RowOf(channel);
   if (row < 0) return;
   if (newChannelsOnly && !ChannelHasNewItems(channel)) {
     RemoveRow(row);
@@ -95,18 +99,16 @@ void CategoryScreen::UpdateChannel(const Channel& channel, bool newChannelsOnly)
 }
 
 void CategoryScreen::SetChannelIcon(const Channel& channel) {
-  const int row = list_->RowOf(&channel);
+  const int row = RowOf(channel);
   if (row >= 0) list_->SetRowImage(row, static_cast<int>(ReadChannelRowValues(channel).icon));
 }
 
-void CategoryScreen::SelectChannel(const Channel& channel) {
-  list_->SelectRow(list_->RowOf(&channel));
-}
+void CategoryScreen::SelectChannel(const Channel& channel) { list_->SelectRow(RowOf(channel)); }
 
 void CategoryScreen::RemoveRow(int row) {
-  const void* channel = list_->ObjectAt(row);
+  const std::optional<RowKey> key = list_->KeyAt(row);
   list_->RemoveRow(row);
-  if (channel && list_->RowOf(channel) < 0) held_.erase(static_cast<const Channel*>(channel));
+  if (key && list_->RowOf(*key) < 0) held_.erase(key->channelId);
 }
 
 void CategoryScreen::ShowStrip(bool shown) {
@@ -124,7 +126,7 @@ ListRow CategoryScreen::RowFor(const Channel& channel) const {
   const ChannelRowValues values = ReadChannelRowValues(channel);
   return {{values.title, ChannelCountText(values.itemCount, values.newItemCount, narrowCounts_)},
           static_cast<int>(values.icon),
-          const_cast<Channel*>(&channel)};
+          RowKey{channel.ID}};
 }
 
 // The counts and the icon first: a new title may move the row to another place.
@@ -135,10 +137,13 @@ void CategoryScreen::ShowValues(int row, const Channel& channel) {
   if (list_->RowText(row, 0) != values.title) list_->SetRowText(row, 0, values.title);
 }
 
-ChannelPtr CategoryScreen::Held(const void* channel) const {
-  const auto found = held_.find(static_cast<const Channel*>(channel));
+ChannelPtr CategoryScreen::Held(const std::optional<RowKey>& row) const {
+  if (!row) return nullptr;
+  const auto found = held_.find(row->channelId);
   return found == held_.end() ? nullptr : found->second;
 }
+
+int CategoryScreen::RowOf(const Channel& channel) const { return list_->RowOf(RowKey{channel.ID}); }
 
 void CategoryScreen::Layout() {
   const int stripHeight = stripShown_ ? strip_->StripHeight() : 0;
@@ -156,9 +161,7 @@ void CategoryScreen::MeasureCountColumn() {
   if (narrow != narrowCounts_) {
     narrowCounts_ = narrow;
     for (int row = 0; row < RowCount(); ++row) {
-      if (const auto* channel = static_cast<const Channel*>(list_->ObjectAt(row))) {
-        ShowValues(row, *channel);
-      }
+      if (const ChannelPtr channel = ChannelAt(row)) ShowValues(row, *channel);
     }
   }
   list_->viewport()->update();

@@ -5,11 +5,13 @@
 // items, in ascending title order whatever order the store has. While channels are refreshed a
 // progress strip shows at the bottom.
 //
-// The screen keeps the channels it lists alive, so a row never points at a channel that has left
-// the store. Refresh workers never call it directly: their reports are queued onto the
-// user-interface thread first.
+// Rows name their channels by ID; the screen keeps the channels it lists alive, so a row always
+// has its channel, also one that has left the store meanwhile. Refresh workers never call it
+// directly: their reports are queued onto the user-interface thread first.
 
 #include <QWidget>
+#include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 #include "ChannelRowPainter.h"
@@ -22,6 +24,7 @@ namespace tw {
 class OwnerDrawnList;
 class ProgressBar;
 struct ListRow;
+struct RowKey;
 
 inline constexpr int kChannelListId = 121;
 
@@ -80,7 +83,8 @@ protected:
 private:
   ListRow RowFor(const Channel& channel) const;
   void ShowValues(int row, const Channel& channel);
-  ChannelPtr Held(const void* channel) const;
+  ChannelPtr Held(const std::optional<RowKey>& row) const;
+  int RowOf(const Channel& channel) const;
   void Layout();
   // The counts column follows the screen width; a change of form rewrites every row's counts.
   void MeasureCountColumn();
@@ -92,7 +96,7 @@ private:
   bool stripShown_ = false;
   bool smartphone_ = false;
   bool narrowCounts_ = false;
-  std::unordered_map<const Channel*, ChannelPtr> held_;
+  std::unordered_map<std::int32_t, ChannelPtr> held_;
 };
 
 }  // namespace tw

@@ -2,9 +2,8 @@
 
 #include <QFontMetrics>
 #include <algorithm>
+#include <utility>
 
-#include "Channel.h"
-#include "ChannelRowText.h"
 #include "RowLayout.h"
 
 namespace tw {
@@ -21,6 +20,8 @@ ChannelRowLayout LayoutChannelRow(const QRect& row, int inset, QSize iconSize, i
   return layout;
 }
 
+ChannelRowPainter::ChannelRowPainter(NewItems newItems) : newItems_(std::move(newItems)) {}
+
 int ChannelRowPainter::RowHeight(const RowStyle& style) const {
   return std::max(QFontMetrics(style.normalFont).height(), style.iconSize.height() + 2);
 }
@@ -31,8 +32,7 @@ void ChannelRowPainter::PaintRow(QPainter& painter, const RowPaintContext& row) 
   painter.save();
   painter.fillRect(row.rect, row.Background());
   if (row.icon) painter.drawPixmap(layout.icon, *row.icon);
-  const auto* channel = static_cast<const Channel*>(row.data.object);
-  const bool bold = channel && ChannelHasNewItems(*channel);
+  const bool bold = row.data.key && newItems_ && newItems_(*row.data.key);
   painter.setFont(bold ? row.style.boldFont : row.style.normalFont);
   painter.setPen(row.Ink());
   painter.drawText(layout.title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,

@@ -5,6 +5,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <functional>
 
 #include "RowPainter.h"
 
@@ -23,15 +24,21 @@ ChannelRowLayout LayoutChannelRow(const QRect& row, int inset, QSize iconSize, i
 
 class ChannelRowPainter final : public RowPainter {
 public:
+  // Whether the row's channel has new items, asked as the row is drawn; false for a row of none.
+  using NewItems = std::function<bool(const RowKey& row)>;
+
+  explicit ChannelRowPainter(NewItems newItems);
+
   void SetCountWidth(int width) { countWidth_ = width; }
   int CountWidth() const { return countWidth_; }
 
   // The taller of a line of text and the icon with a pixel above and below.
   int RowHeight(const RowStyle& style) const override;
-  // The row's object is the Channel; column 0 holds the title, column 1 the counts.
+  // Column 0 holds the title, column 1 the counts.
   void PaintRow(QPainter& painter, const RowPaintContext& row) const override;
 
 private:
+  NewItems newItems_;
   int countWidth_ = 0;
 };
 

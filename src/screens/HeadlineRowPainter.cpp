@@ -65,7 +65,7 @@ void HeadlineRowPainter::PaintHeadline(QPainter& painter, const RowPaintContext&
   painter.fillRect(row.rect, row.Background());
   if (row.icon) painter.drawPixmap(layout.icon.topLeft(), *row.icon);
 
-  const bool read = readState_ ? readState_(row.data.object).value_or(true) : true;
+  const bool read = row.data.key && readState_ ? readState_(*row.data.key).value_or(true) : true;
   painter.setFont(SmallRowFont(row.style.normalFont, !read));
   painter.setPen(row.Ink());
   painter.drawText(layout.text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,

@@ -42,7 +42,7 @@ public:
   enum class Mode { Headlines, MessageRow };
   // Whether the row's item is read; none for a row whose item is not there any more, which is
   // then drawn as read.
-  using ReadState = std::function<std::optional<bool>(const void* item)>;
+  using ReadState = std::function<std::optional<bool>(const RowKey& row)>;
 
   explicit HeadlineRowPainter(ReadState readState);
 

@@ -1,7 +1,6 @@
 #include "HeadlinesScreen.h"
 
 #include <QResizeEvent>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -52,10 +51,10 @@ HeadlinesScreen::HeadlinesScreen(ChannelStore& store, StorageLayout& layout, QWi
       store_(store),
       layout_(layout),
       builder_(std::in_place, layout, false),
-      painter_([this](const void* row) -> std::optional<bool> {
+      painter_([this](const RowKey& row) -> std::optional<bool> {
         if (!channel_) return std::nullopt;
         const auto lock = channel_->LockItems();
-        const FeedItem* item = LiveItem(row);
+        const FeedItem* item = ItemOfRow(row);
         return item ? std::optional<bool>(item->read) : std::nullopt;
       }),
       header_(kHeadlinesHeaderId, *this),
@@ -100,28 +99,37 @@ void HeadlinesScreen::ShowChannel(ChannelPtr channel) {
   if (store_.view.sortKind != SortKind::None) SortRows();
 }
 
-void HeadlinesScreen::UpdateItem(const FeedItem* item, bool newOnly) {
-  const int row = list_->RowOf(item);
-  if (row < 0 || !channel_) return;
+void HeadlinesScreen::UpdateItem(const ItemKey& item, bool newOnly) {
+  const std::optional<RowKey> key = RowKeyOf(item);
+  const int row = key ? list_->RowOf(*key) : -1;
+  if (row < 0) return;
   if (newOnly) {
     list_->RemoveRow(row);
     return;
   }
   const auto lock = channel_->LockItems();
-  if (!LiveItem(item)) return;
-  const ListRow shown = RowFor(*item);
-  list_->SetRowText(row, kTitleColumn, shown.texts.value(kTitleColumn));
-  list_->SetRowImage(row, shown.image);
+  const FeedItem* shown = channel_->ItemOf(item);
+  if (!shown) return;
+  const ListRow values = RowFor(*shown, item.position);
+  list_->SetRowText(row, kTitleColumn, values.texts.value(kTitleColumn));
+  list_->SetRowImage(row, values.image);
 }
 
-void HeadlinesScreen::SelectItem(const FeedItem* item) { list_->SelectRow(list_->RowOf(item)); }
-
-FeedItem* HeadlinesScreen::PreviousItem(const FeedItem* item, bool fallback) const {
-  return static_cast<FeedItem*>(list_->Previous(item, fallback));
+void HeadlinesScreen::SelectItem(const ItemKey& item) {
+  const std::optional<RowKey> key = RowKeyOf(item);
+  if (key) list_->SelectRow(list_->RowOf(*key));
 }
 
-FeedItem* HeadlinesScreen::NextItem(const FeedItem* item, bool fallback) const {
-  return static_cast<FeedItem*>(list_->Next(item, fallback));
+std::optional<ItemKey> HeadlinesScreen::PreviousItem(const ItemKey& item, bool fallback) const {
+  return ItemKeyOf(list_->Previous(RowKeyOf(item), fallback));
+}
+
+std::optional<ItemKey> HeadlinesScreen::NextItem(const ItemKey& item, bool fallback) const {
+  return ItemKeyOf(list_->Next(RowKeyOf(item), fallback));
+}
+
+std::optional<ItemKey> HeadlinesScreen::SelectedItem() const {
+  return ItemKeyOf(list_->KeyAt(list_->SelectedRow()));
 }
 
 void HeadlinesScreen::Redraw() { list_->viewport()->update(); }
@@ -132,7 +140,7 @@ void HeadlinesScreen::Reorder() {
   if (store_.view.sortKind == SortKind::None) {
     FillRows();
   } else {
-    // The rows point at items of the moment they were filled; sorting follows those pointers.
+    // Sorting reads the rows' items, which must be those of the list the channel holds.
     if (!RowsAreLive()) FillRows();
     SortRows();
   }
@@ -169,15 +177,18 @@ void HeadlinesScreen::resizeEvent(QResizeEvent* event) {
 
 void HeadlinesScreen::FillRows() {
   std::vector<ListRow> rows;
+  rowsList_ = channel_->ItemListId();
   if (channel_->hasErrors) {
     painter_.SetMode(HeadlineRowPainter::Mode::MessageRow);
-    rows.push_back({QStringList{RowText(channel_->errorText)}, 0, nullptr});
+    rows.push_back({QStringList{RowText(channel_->errorText)}, 0, std::nullopt});
   } else {
     painter_.SetMode(HeadlineRowPainter::Mode::Headlines);
     const bool newOnly = store_.view.newHeadlinesOnly;
-    for (const auto& item : channel_->Items()) {
-      if (!item || (newOnly && item->read)) continue;
-      rows.push_back(RowFor(*item));
+    const Channel::ItemList& items = channel_->Items();
+    for (std::size_t position = 0; position < items.size(); ++position) {
+      const FeedItem& item = *items[position];
+      if (newOnly && item.read) continue;
+      rows.push_back(RowFor(item, static_cast<int>(position)));
     }
   }
   list_->ReplaceRows(std::move(rows));
@@ -186,37 +197,40 @@ void HeadlinesScreen::FillRows() {
 void HeadlinesScreen::SortRows() {
   const SortKind kind = store_.view.sortKind;
   const SortDirection direction = store_.view.sortDirection;
-  list_->SortRows([kind, direction](void* first, void* second) {
-    if (!first || !second) return 0;
-    return CompareHeadlines(*static_cast<const FeedItem*>(first),
-                            *static_cast<const FeedItem*>(second), kind, direction);
+  list_->SortRows([this, kind, direction](const RowKey& first, const RowKey& second) {
+    const FeedItem* a = ItemOfRow(first);
+    const FeedItem* b = ItemOfRow(second);
+    return a && b ? CompareHeadlines(*a, *b, kind, direction) : 0;
   });
 }
 
 // The error row is always made again: a later failure has another text.
 bool HeadlinesScreen::RowsAreLive() const {
   if (ShowsMessageRow() || channel_->hasErrors) return false;
-  std::unordered_set<const void*> held;
-  held.reserve(channel_->Items().size());
-  for (const auto& item : channel_->Items()) held.insert(item.get());
-  for (int row = 0; row < list_->RowCount(); ++row) {
-    if (!held.count(list_->ObjectAt(row))) return false;
-  }
-  return true;
+  return rowsList_ == channel_->ItemListId();
 }
 
-const FeedItem* HeadlinesScreen::LiveItem(const void* row) const {
-  const auto* item = static_cast<const FeedItem*>(row);
-  return item && channel_->IndexOfItem(item) >= 0 ? item : nullptr;
+const FeedItem* HeadlinesScreen::ItemOfRow(const RowKey& row) const {
+  return channel_->ItemOf({row.channelId, rowsList_, row.position});
 }
 
 // The date is kept as shown when the row is made: the list is filled again whenever the items
 // change.
-ListRow HeadlinesScreen::RowFor(const FeedItem& item) const {
+ListRow HeadlinesScreen::RowFor(const FeedItem& item, int position) const {
   const int icon = HeadlineRowIcon(builder_->PodcastMarkerBitmap(channel_.get(), &item));
   return {QStringList{RowText(item.title), QString::fromStdU16String(item.DisplayDate()),
                       QString::fromStdU16String(item.link.value_or(u""))},
-          icon, const_cast<FeedItem*>(&item)};
+          icon, RowKey{channel_->ID, position}};
+}
+
+std::optional<RowKey> HeadlinesScreen::RowKeyOf(const ItemKey& item) const {
+  if (!channel_ || item.channelId != channel_->ID || item.list != rowsList_) return std::nullopt;
+  return RowKey{item.channelId, item.position};
+}
+
+std::optional<ItemKey> HeadlinesScreen::ItemKeyOf(const std::optional<RowKey>& row) const {
+  if (!row) return std::nullopt;
+  return ItemKey{row->channelId, rowsList_, row->position};
 }
 
 void HeadlinesScreen::RebuildHeader() {
@@ -247,9 +261,8 @@ void HeadlinesScreen::Layout() {
 }
 
 void HeadlinesScreen::OpenSelected() {
-  const int row = list_->SelectedRow();
-  if (row < 0 || !channel_) return;
-  emit OpenItemRequested(channel_, static_cast<FeedItem*>(list_->ObjectAt(row)));
+  const std::optional<ItemKey> item = SelectedItem();
+  if (item && channel_) emit OpenItemRequested(channel_, *item);
 }
 
 }  // namespace tw

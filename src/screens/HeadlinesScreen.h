@@ -6,13 +6,13 @@
 // say. When the channel's last refresh failed the list shows the error instead. A progress strip
 // at the bottom shows refreshes and podcast downloads.
 //
-// Threads. A refresh may swap the channel's items while the list shows them, freeing the old ones.
-// So the rows' item pointers are only compared here, never followed, unless the channel's
-// LockItems() is held and the item is found among the channel's items; the same goes for every
-// item this screen hands out.
+// Rows name their items by their places in the list the channel held when the rows were made, and
+// the screen hands out item keys of that list: when a refresh has given the channel a new list,
+// they name nothing until the rows are made again.
 
 #include <QRect>
 #include <QWidget>
+#include <cstdint>
 #include <optional>
 
 #include "ChannelStore.h"
@@ -63,13 +63,15 @@ public:
 
   // After the item was marked read: with `newOnly` its row goes (a neighbour is selected),
   // otherwise the row shows the item as it is now. An item without a row is left alone.
-  void UpdateItem(const FeedItem* item, bool newOnly);
+  void UpdateItem(const ItemKey& item, bool newOnly);
   // Selects the item's row and makes it the current one, scrolled into view.
-  void SelectItem(const FeedItem* item);
+  void SelectItem(const ItemKey& item);
   // The rows' neighbours of the item (with the fallback, for an item without a row: the row
   // above the selection mark, and the mark itself); none at the ends of the list.
-  FeedItem* PreviousItem(const FeedItem* item, bool fallback) const;
-  FeedItem* NextItem(const FeedItem* item, bool fallback) const;
+  std::optional<ItemKey> PreviousItem(const ItemKey& item, bool fallback) const;
+  std::optional<ItemKey> NextItem(const ItemKey& item, bool fallback) const;
+  // The selected row's item; none without a selection and for the error row.
+  std::optional<ItemKey> SelectedItem() const;
   void Redraw();
   // After the sort settings changed: sorted again, or back in feed order when the store asks for
   // no sort.
@@ -89,9 +91,8 @@ public:
   bool StripShown() const { return stripShown_; }
 
 signals:
-  // The user chose a headline. The item is the row's, none for the error row: see the note on
-  // threads above before reading it.
-  void OpenItemRequested(const ChannelPtr& channel, FeedItem* item);
+  // The user chose a headline; choosing the error row opens nothing.
+  void OpenItemRequested(const ChannelPtr& channel, const ItemKey& item);
   // Left and Right released on the list.
   void KeyPrev(int controlId);
   void KeyNext(int controlId);
@@ -104,8 +105,12 @@ private:
   void FillRows();
   void SortRows();
   bool RowsAreLive() const;
-  const FeedItem* LiveItem(const void* row) const;
-  ListRow RowFor(const FeedItem& item) const;
+  const FeedItem* ItemOfRow(const RowKey& row) const;
+  ListRow RowFor(const FeedItem& item, int position) const;
+
+  // None for an item of another list than the rows'.
+  std::optional<RowKey> RowKeyOf(const ItemKey& item) const;
+  std::optional<ItemKey> ItemKeyOf(const std::optional<RowKey>& row) const;
 
   void RebuildHeader();
   void Layout();
@@ -116,6 +121,8 @@ private:
   std::optional<ItemPageBuilder> builder_;
   HeadlineRowPainter painter_;
   ChannelPtr channel_;
+  // The channel's list that the rows were made of.
+  std::uint64_t rowsList_ = 0;
   LazyHtmlView header_;
   OwnerDrawnList* list_;
   ProgressBar* strip_;

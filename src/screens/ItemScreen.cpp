@@ -45,16 +45,16 @@ void ItemScreen::ApplyViewOptions(const AppOptions& options) {
   view_.WhenMade(ApplyingViewOptions(options));
 }
 
-void ItemScreen::ShowItem(ChannelPtr channel, FeedItem* item) {
-  if (!channel || !item) return;
+void ItemScreen::ShowItem(ChannelPtr channel, const ItemKey& item) {
+  if (!channel) return;
   channel_ = std::move(channel);
   item_ = item;
   OptionalText page;
   {
     const auto lock = channel_->LockItems();
-    if (channel_->IndexOfItem(item_) >= 0) {
-      marker_ = builder_.PodcastMarkerBitmap(channel_.get(), item_);
-      page = builder_.BuildItemPage(*channel_, *item_);
+    if (const FeedItem* shown = channel_->ItemOf(item_)) {
+      marker_ = builder_.PodcastMarkerBitmap(channel_.get(), shown);
+      page = builder_.BuildItemPage(*channel_, *shown);
     }
   }
   HtmlView& view = view_.Get();

@@ -4,8 +4,8 @@
 // description and its date. A progress strip at the bottom shows podcast downloads and refreshes.
 // Links followed on the page are reported, for the shell to hand to the browser.
 //
-// The item is kept as a pointer that a refresh may leave behind: it is only compared, or read
-// with the channel's LockItems() held once it is found among the channel's items.
+// The item is kept as its key, which names nothing once a refresh has given the channel a new
+// list.
 
 #include <QRect>
 #include <QWidget>
@@ -42,11 +42,11 @@ public:
   // Text size, fit to screen and ClearType as the options say.
   void ApplyViewOptions(const AppOptions& options);
 
-  // Nothing when either is none. Reads the item under the channel's guard, which the caller must
-  // not hold.
-  void ShowItem(ChannelPtr channel, FeedItem* item);
+  // Nothing without a channel; an item the channel no longer holds shows an empty page. Reads the
+  // item under the channel's guard, which the caller must not hold.
+  void ShowItem(ChannelPtr channel, const ItemKey& item);
   const ChannelPtr& CurrentChannel() const { return channel_; }
-  FeedItem* CurrentItem() const { return item_; }
+  const ItemKey& CurrentItem() const { return item_; }
   // The marker picture the page shows for the item's podcast, as of ShowItem.
   int PodcastMarker() const { return marker_; }
 
@@ -71,7 +71,7 @@ private:
   StorageLayout& layout_;
   ItemPageBuilder builder_;
   ChannelPtr channel_;
-  FeedItem* item_ = nullptr;
+  ItemKey item_;
   int marker_ = kNewsPageBitmap;
   LazyHtmlView view_;
   ProgressBar* strip_;

@@ -21,9 +21,9 @@ bool ListRowModel::HasRow(int row) const {
 
 const ListRow& ListRowModel::Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
 
-int ListRowModel::RowOf(const void* object) const {
+int ListRowModel::RowOf(const RowKey& key) const {
   const auto found = std::find_if(rows_.begin(), rows_.end(),
-                                  [object](const ListRow& row) { return row.object == object; });
+                                  [&key](const ListRow& row) { return row.key == key; });
   return found == rows_.end() ? -1 : static_cast<int>(found - rows_.begin());
 }
 

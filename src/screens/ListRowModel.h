@@ -6,18 +6,30 @@
 #include <QAbstractListModel>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tw {
+
+// What a row shows: a channel by its ID, or an item of a channel by its place in the channel's
+// list.
+struct RowKey {
+  std::int32_t channelId = 0;
+  // -1 for the channel's own row.
+  int position = -1;
+
+  friend bool operator==(const RowKey&, const RowKey&) = default;
+};
 
 struct ListRow {
   // One text per column; a column the row does not have reads as empty.
   QStringList texts;
   // Index into the list's images.
   int image = 0;
-  // The Channel or FeedItem the row shows. The store owns it; the list only compares the pointer.
-  void* object = nullptr;
+  // None for a row that shows neither, such as the headline list's error row.
+  std::optional<RowKey> key;
 };
 
 class ListRowModel : public QAbstractListModel {
@@ -33,8 +45,8 @@ public:
   bool HasRow(int row) const;
   // Only for a row that exists.
   const ListRow& Row(int row) const;
-  // First row showing the object, from row 0; -1 when none does.
-  int RowOf(const void* object) const;
+  // First row with the key, from row 0; -1 when none has it.
+  int RowOf(const RowKey& key) const;
 
   void Insert(int at, ListRow row);
   bool Remove(int row);

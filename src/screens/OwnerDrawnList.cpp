@@ -94,30 +94,31 @@ void OwnerDrawnList::SetRowText(int row, int column, const QString& text) {
 
 void OwnerDrawnList::SetRowImage(int row, int image) { rows_->SetImage(row, image); }
 
-void* OwnerDrawnList::ObjectAt(int row) const {
-  return rows_->HasRow(row) ? rows_->Row(row).object : nullptr;
+std::optional<RowKey> OwnerDrawnList::KeyAt(int row) const {
+  return rows_->HasRow(row) ? rows_->Row(row).key : std::nullopt;
 }
 
-int OwnerDrawnList::RowOf(const void* object) const { return rows_->RowOf(object); }
+int OwnerDrawnList::RowOf(const RowKey& key) const { return rows_->RowOf(key); }
 
-void* OwnerDrawnList::FirstObject() const { return ObjectAt(0); }
+std::optional<RowKey> OwnerDrawnList::FirstKey() const { return KeyAt(0); }
 
-void* OwnerDrawnList::MarkObject() const {
-  return mark_.isValid() ? ObjectAt(mark_.row()) : nullptr;
+std::optional<RowKey> OwnerDrawnList::MarkKey() const {
+  return mark_.isValid() ? KeyAt(mark_.row()) : std::nullopt;
 }
 
-void* OwnerDrawnList::Previous(const void* object, bool fallback) const {
-  const int row = RowOf(object);
-  if (row >= 0) return ObjectAt(row - 1);
-  if (!fallback) return nullptr;
-  void* mark = MarkObject();
-  return mark != nullptr ? Previous(mark, false) : nullptr;
+std::optional<RowKey> OwnerDrawnList::Previous(const std::optional<RowKey>& key,
+                                               bool fallback) const {
+  const int row = key ? RowOf(*key) : -1;
+  if (row >= 0) return KeyAt(row - 1);
+  if (!fallback) return std::nullopt;
+  const std::optional<RowKey> mark = MarkKey();
+  return mark ? Previous(*mark, false) : std::nullopt;
 }
 
-void* OwnerDrawnList::Next(const void* object, bool fallback) const {
-  const int row = RowOf(object);
-  if (row >= 0) return ObjectAt(row + 1);
-  return fallback ? MarkObject() : nullptr;
+std::optional<RowKey> OwnerDrawnList::Next(const std::optional<RowKey>& key, bool fallback) const {
+  const int row = key ? RowOf(*key) : -1;
+  if (row >= 0) return KeyAt(row + 1);
+  return fallback ? MarkKey() : std::nullopt;
 }
 
 bool OwnerDrawnList::RemoveRow(int row) {
@@ -138,8 +139,9 @@ void OwnerDrawnList::SelectRow(int row) {
 }
 
 void OwnerDrawnList::SortRows(const RowComparison& compare) {
-  rows_->Sort(
-      [&compare](const ListRow& a, const ListRow& b) { return compare(a.object, b.object) < 0; });
+  rows_->Sort([&compare](const ListRow& a, const ListRow& b) {
+    return a.key && b.key && compare(*a.key, *b.key) < 0;
+  });
 }
 
 QRect OwnerDrawnList::RowRect(int row) const {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The list of the category and headlines screens: fixed-height rows that the screen's RowPainter
-// draws, each pointing at the store object it shows (a Channel or a FeedItem, owned by the store).
+// draws, each with the key of what it shows (a channel, or an item of a channel).
 //
 // Taps and keys become three reports for the owning screen, each carrying the list's control id:
 // ListChoose when a character key reaches the list (Enter and space included) or a tap is released
@@ -9,8 +9,8 @@
 // keys move the selection as any list does.
 //
 // The selection mark is the row last selected, by the user or through SelectRow; it stays on its
-// row while other rows come and go, so that after the row of the object being read was removed
-// the screens still know where the reader was.
+// row while other rows come and go, so that after the row of the item being read was removed the
+// screens still know where the reader was.
 
 #include <QCollator>
 #include <QColor>
@@ -40,8 +40,9 @@ public:
     // Rows are kept in ascending order of their first column's text, without regard to case.
     ByFirstColumn,
   };
-  // Negative, zero or positive as the first row's object goes before, with or after the second's.
-  using RowComparison = std::function<int(void* first, void* second)>;
+  // Negative, zero or positive as the first row goes before, with or after the second. Rows
+  // without a key compare equal to every row.
+  using RowComparison = std::function<int(const RowKey& first, const RowKey& second)>;
 
   // The painter must outlive the list.
   OwnerDrawnList(int controlId, const RowPainter& painter, Order order, QWidget* parent = nullptr);
@@ -61,16 +62,17 @@ public:
   QString RowText(int row, int column) const;
   void SetRowText(int row, int column, const QString& text);
   void SetRowImage(int row, int image);
-  void* ObjectAt(int row) const;
-  // -1 when no row shows the object.
-  int RowOf(const void* object) const;
-  void* FirstObject() const;
+  // None for a row that does not exist or has no key.
+  std::optional<RowKey> KeyAt(int row) const;
+  // -1 when no row has the key.
+  int RowOf(const RowKey& key) const;
+  std::optional<RowKey> FirstKey() const;
   // None when there is no mark.
-  void* MarkObject() const;
-  // The object of the row above (below) the object's row; none at the top (bottom). For an object
-  // that has no row, with the fallback the one above the mark (the mark itself), else none.
-  void* Previous(const void* object, bool fallback) const;
-  void* Next(const void* object, bool fallback) const;
+  std::optional<RowKey> MarkKey() const;
+  // The key of the row above (below) the key's row; none at the top (bottom). For a key that has
+  // no row, or none, with the fallback the one above the mark (the mark itself), else none.
+  std::optional<RowKey> Previous(const std::optional<RowKey>& key, bool fallback) const;
+  std::optional<RowKey> Next(const std::optional<RowKey>& key, bool fallback) const;
   // Deletes the row and selects the row that took its place, or else the row above it; false
   // when there is no such row.
   bool RemoveRow(int row);

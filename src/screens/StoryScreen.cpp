@@ -27,21 +27,22 @@ void StoryScreen::ApplyViewOptions(const AppOptions& options) {
   view_.WhenMade(ApplyingViewOptions(options));
 }
 
-void StoryScreen::ShowStory(ChannelPtr channel, FeedItem* item) {
-  if (!channel || !item) return;
+void StoryScreen::ShowStory(ChannelPtr channel, const ItemKey& item) {
+  if (!channel) return;
   channel_ = std::move(channel);
   item_ = item;
   // The story file is named by the item's place in the list, so an item that has left its
   // channel has none.
-  int index = -1;
+  bool held = false;
   {
     const auto lock = channel_->LockItems();
-    index = channel_->IndexOfItem(item_);
-    storyAddress_ = index >= 0 ? QString::fromStdU16String(item_->link.value_or(u"")) : QString();
+    const FeedItem* shown = channel_->ItemOf(item_);
+    held = shown != nullptr;
+    storyAddress_ = held ? QString::fromStdU16String(shown->link.value_or(u"")) : QString();
   }
   OptionalText story;
-  if (index >= 0) {
-    if (const auto path = layout_.DataPath(StoryFileName(channel_->ID, index))) {
+  if (held) {
+    if (const auto path = layout_.DataPath(StoryFileName(channel_->ID, item_.position))) {
       story = ReadTextFile(*path);
     }
   }

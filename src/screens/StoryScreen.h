@@ -28,11 +28,11 @@ public:
   // Text size, fit to screen and ClearType as the options say.
   void ApplyViewOptions(const AppOptions& options);
 
-  // Nothing when either is none. Reads the item under the channel's guard, which the caller must
-  // not hold.
-  void ShowStory(ChannelPtr channel, FeedItem* item);
+  // Nothing without a channel; an item the channel no longer holds shows an empty page. Reads the
+  // item under the channel's guard, which the caller must not hold.
+  void ShowStory(ChannelPtr channel, const ItemKey& item);
   const ChannelPtr& CurrentChannel() const { return channel_; }
-  FeedItem* CurrentItem() const { return item_; }
+  const ItemKey& CurrentItem() const { return item_; }
 
   HtmlView& View() const { return view_.Get(); }
   HtmlView& PageView() override { return view_.Get(); }
@@ -51,7 +51,7 @@ private:
 
   StorageLayout& layout_;
   ChannelPtr channel_;
-  FeedItem* item_ = nullptr;
+  ItemKey item_;
   // The address the story was fetched from.
   QString storyAddress_;
   LazyHtmlView view_;

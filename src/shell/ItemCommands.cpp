@@ -1,6 +1,7 @@
 #include "ItemCommands.h"
 
 #include <memory>
+#include <optional>
 
 #include "AppObjects.h"
 #include "CategoryScreen.h"
@@ -23,9 +24,10 @@ enum class Direction { Previous, Next };
 enum class Reading { Gone, WasRead, WasUnread };
 
 // An item a refresh has taken away is left alone.
-Reading MarkRead(Channel& channel, FeedItem* item) {
+Reading MarkRead(Channel& channel, const ItemKey& key) {
   const auto lock = channel.LockItems();
-  if (channel.IndexOfItem(item) < 0) return Reading::Gone;
+  FeedItem* item = channel.ItemOf(key);
+  if (!item) return Reading::Gone;
   if (item->read) return Reading::WasRead;
   item->read = true;
   channel.SetNewItemCount(channel.NewItemCount() - 1);
@@ -38,7 +40,7 @@ public:
   ItemCommands(const ScreenCommandContext& context, UrlOpener& links)
       : window_(context.window), objects_(context.objects), links_(links) {}
 
-  void OpenItem(const ChannelPtr& channel, FeedItem* item);
+  void OpenItem(const ChannelPtr& channel, const ItemKey& item);
   void MoveToNews(Direction direction);
   void ReadStoryOffline();
   void MoveToStory(Direction direction);
@@ -47,23 +49,23 @@ public:
 
   // The headline list's neighbour of the item screen's item; none at the ends of the list and
   // without an item.
-  FeedItem* Neighbour(Direction direction) const;
+  std::optional<ItemKey> Neighbour(Direction direction) const;
 
 private:
   ChannelStore& Store() const { return objects_.Store(); }
   ItemScreen& Item() const { return objects_.Item(); }
-  bool ShowsItem() const { return Item().CurrentChannel() && Item().CurrentItem(); }
+  bool ShowsItem() const { return Item().CurrentChannel() && Item().CurrentItem().position >= 0; }
   // The item marked read and shown on the item screen; nothing for an item that has gone.
-  Reading ShowRead(const ChannelPtr& channel, FeedItem* item);
-  void UpdateRows(const ChannelPtr& channel, const FeedItem* item, Reading reading);
+  Reading ShowRead(const ChannelPtr& channel, const ItemKey& item);
+  void UpdateRows(const ChannelPtr& channel, const ItemKey& item, Reading reading);
 
   MainWindow& window_;
   AppObjects& objects_;
   UrlOpener& links_;
 };
 
-void ItemCommands::OpenItem(const ChannelPtr& channel, FeedItem* item) {
-  if (!channel || !item) return;
+void ItemCommands::OpenItem(const ChannelPtr& channel, const ItemKey& item) {
+  if (!channel) return;
   const WaitCursor wait;
   const Reading reading = ShowRead(channel, item);
   if (reading == Reading::Gone) return;
@@ -73,21 +75,21 @@ void ItemCommands::OpenItem(const ChannelPtr& channel, FeedItem* item) {
 
 void ItemCommands::MoveToNews(Direction direction) {
   if (!ShowsItem()) return;
-  FeedItem* item = Neighbour(direction);
+  const std::optional<ItemKey> item = Neighbour(direction);
   if (!item) {
     window_.ShowScreen(ScreenId::Headlines);
     return;
   }
   const WaitCursor wait;
   const ChannelPtr channel = Item().CurrentChannel();
-  const Reading reading = ShowRead(channel, item);
+  const Reading reading = ShowRead(channel, *item);
   // The list's neighbour is not this channel's any more: the list has moved on.
   if (reading == Reading::Gone) {
     window_.ShowScreen(ScreenId::Headlines);
     return;
   }
-  UpdateRows(channel, item, reading);
-  objects_.Headlines().SelectItem(item);
+  UpdateRows(channel, *item, reading);
+  objects_.Headlines().SelectItem(*item);
 }
 
 void ItemCommands::ReadStoryOffline() {
@@ -114,8 +116,9 @@ void ItemCommands::ReadStoryOnline() {
   QString link;
   {
     const auto lock = channel->LockItems();
-    if (channel->IndexOfItem(Item().CurrentItem()) < 0) return;
-    link = QString::fromStdU16String(Item().CurrentItem()->link.value_or(u""));
+    const FeedItem* item = channel->ItemOf(Item().CurrentItem());
+    if (!item) return;
+    link = QString::fromStdU16String(item->link.value_or(u""));
   }
   FollowLink(link);
 }
@@ -125,15 +128,15 @@ void ItemCommands::FollowLink(const QString& address) {
   if (OpenLink(address, links_)) window_.HideApp();
 }
 
-FeedItem* ItemCommands::Neighbour(Direction direction) const {
-  if (!ShowsItem()) return nullptr;
+std::optional<ItemKey> ItemCommands::Neighbour(Direction direction) const {
+  if (!ShowsItem()) return std::nullopt;
   const HeadlinesScreen& headlines = objects_.Headlines();
   const bool fallback = Store().view.newHeadlinesOnly;
   return direction == Direction::Previous ? headlines.PreviousItem(Item().CurrentItem(), fallback)
                                           : headlines.NextItem(Item().CurrentItem(), fallback);
 }
 
-Reading ItemCommands::ShowRead(const ChannelPtr& channel, FeedItem* item) {
+Reading ItemCommands::ShowRead(const ChannelPtr& channel, const ItemKey& item) {
   const Reading reading = MarkRead(*channel, item);
   if (reading != Reading::Gone) Item().ShowItem(channel, item);
   return reading;
@@ -141,7 +144,7 @@ Reading ItemCommands::ShowRead(const ChannelPtr& channel, FeedItem* item) {
 
 // An item read for the first time leaves its headline row (under New Headlines Only) or shows as
 // read there, and its channel's counts change on the category screen.
-void ItemCommands::UpdateRows(const ChannelPtr& channel, const FeedItem* item, Reading reading) {
+void ItemCommands::UpdateRows(const ChannelPtr& channel, const ItemKey& item, Reading reading) {
   if (reading != Reading::WasUnread) return;
   objects_.Headlines().UpdateItem(item, Store().view.newHeadlinesOnly);
   objects_.Category().UpdateChannel(*channel, Store().view.newChannelsOnly);
@@ -187,7 +190,7 @@ void AddItemCommands(const ScreenCommandContext& context, UrlOpener& links) {
 
   MainWindow* window = &context.window;
   QObject::connect(&objects.Headlines(), &HeadlinesScreen::OpenItemRequested, window,
-                   [commands](const ChannelPtr& channel, FeedItem* shown) {
+                   [commands](const ChannelPtr& channel, const ItemKey& shown) {
                      commands->OpenItem(channel, shown);
                    });
   QObject::connect(&item, &ItemScreen::KeyPrev, window,
@@ -205,13 +208,13 @@ void AddItemCommands(const ScreenCommandContext& context, UrlOpener& links) {
 
   context.menuStates.Add(ScreenId::Item, [commands, &item] {
     const ChannelPtr& channel = item.CurrentChannel();
-    return ItemMenuStates(commands->Neighbour(Direction::Previous) != nullptr,
-                          commands->Neighbour(Direction::Next) != nullptr,
+    return ItemMenuStates(commands->Neighbour(Direction::Previous).has_value(),
+                          commands->Neighbour(Direction::Next).has_value(),
                           channel && channel->dwnldStories);
   });
   context.menuStates.Add(ScreenId::Story, [commands] {
-    return StoryMenuStates(commands->Neighbour(Direction::Previous) != nullptr,
-                           commands->Neighbour(Direction::Next) != nullptr);
+    return StoryMenuStates(commands->Neighbour(Direction::Previous).has_value(),
+                           commands->Neighbour(Direction::Next).has_value());
   });
 }
 

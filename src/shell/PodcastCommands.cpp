@@ -17,7 +17,6 @@
 #include "ItemScreen.h"
 #include "MainWindow.h"
 #include "MessageBoxes.h"
-#include "OwnerDrawnList.h"
 #include "PodcastDownload.h"
 #include "RefreshEngine.h"
 #include "Resources.h"
@@ -46,13 +45,11 @@ std::optional<PodcastFile> FileOf(const PodcastItem& podcast, StorageLayout& lay
   if (!podcast.Present()) return std::nullopt;
   const Channel& channel = *podcast.channel;
   const auto lock = channel.LockItems();
-  const int index = channel.IndexOfItem(podcast.item);
-  if (index < 0 || !podcast.item->HasEnclosure()) return std::nullopt;
-  const FeedItem& item = *podcast.item;
-  const auto path = layout.DataPath(
-      PodcastFileName(channel.ID, index, item.enclosureUrl.value_or(u""), item.mediaKind));
+  const FeedItem* item = channel.ItemOf(podcast.item);
+  if (!item || !item->HasEnclosure()) return std::nullopt;
+  const auto path = layout.DataPath(PodcastNameOf(channel, *item));
   if (!path) return std::nullopt;
-  return PodcastFile{*path, PodcastExists(channel, item, layout), item.title.value_or(u"")};
+  return PodcastFile{*path, PodcastExists(channel, *item, layout), item->title.value_or(u"")};
 }
 
 class PodcastCommands : public std::enable_shared_from_this<PodcastCommands> {
@@ -161,7 +158,7 @@ void PodcastCommands::ShowFileChanged(const PodcastItem& podcast) {
   bool held = false;
   {
     const auto lock = podcast.channel->LockItems();
-    held = podcast.channel->IndexOfItem(podcast.item) >= 0;
+    held = podcast.channel->ItemOf(podcast.item) != nullptr;
   }
   if (held) item.ShowItem(podcast.channel, podcast.item);
 }
@@ -182,10 +179,8 @@ PodcastItem CurrentPodcastItem(const MainWindow& window) {
   switch (screen) {
     case ScreenId::Headlines:
       if (const auto* headlines = qobject_cast<HeadlinesScreen*>(shown)) {
-        const OwnerDrawnList& list = headlines->List();
-        const int row = list.SelectedRow();
-        if (row >= 0) {
-          return {headlines->CurrentChannel(), static_cast<FeedItem*>(list.ObjectAt(row))};
+        if (const std::optional<ItemKey> item = headlines->SelectedItem()) {
+          return {headlines->CurrentChannel(), *item};
         }
       }
       return {};

@@ -24,13 +24,12 @@ struct PodcastMenuFacts {
 };
 
 // The item the podcast commands act on: the headlines screen's channel and its selected headline,
-// or the item screen's channel and item. The item is only to be compared, or read under the
-// channel's guard once found among its items.
+// or the item screen's channel and item.
 struct PodcastItem {
   ChannelPtr channel;
-  FeedItem* item = nullptr;
+  ItemKey item;
 
-  bool Present() const { return channel && item; }
+  bool Present() const { return channel && item.position >= 0; }
 };
 // None (nothing present) on any other screen.
 PodcastItem CurrentPodcastItem(const MainWindow& window);

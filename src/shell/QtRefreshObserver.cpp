@@ -58,9 +58,8 @@ void QtRefreshObserver::EndProgress(const ChannelPtr& channel) {
   OnUiThread([this, channel] { End(*channel); });
 }
 
-// The item may be gone by now: the headlines screen only compares it with its rows and looks it up
-// among the channel's items before reading it.
-void QtRefreshObserver::ItemRowChanged(const ChannelPtr& channel, const FeedItem* item) {
+// The item may be gone by now, which its key tells the headlines screen.
+void QtRefreshObserver::ItemRowChanged(const ChannelPtr& channel, const ItemKey& item) {
   OnUiThread([this, channel, item] {
     if (headlines_.CurrentChannel() == channel) headlines_.UpdateItem(item, false);
   });
@@ -204,7 +203,7 @@ void QtRefreshObserver::PodcastObserver::EndProgress(const ChannelPtr&) {
 }
 
 void QtRefreshObserver::PodcastObserver::ItemRowChanged(const ChannelPtr& channel,
-                                                        const FeedItem* item) {
+                                                        const ItemKey& item) {
   owner_.ItemRowChanged(channel, item);
 }
 

@@ -50,7 +50,7 @@ public:
   void StepProgress(const ChannelPtr& channel, std::optional<StringId> text) override;
   void SetProgressPos(const ChannelPtr& channel, std::int64_t position) override;
   void EndProgress(const ChannelPtr& channel) override;
-  void ItemRowChanged(const ChannelPtr& channel, const FeedItem* item) override;
+  void ItemRowChanged(const ChannelPtr& channel, const ItemKey& item) override;
   void RefreshDone(const ChannelPtr& channel, RefreshOutcome outcome,
                    RefreshCompletion completion) override;
 
@@ -84,7 +84,7 @@ private:
     void StepProgress(const ChannelPtr& channel, std::optional<StringId> text) override;
     void SetProgressPos(const ChannelPtr& channel, std::int64_t position) override;
     void EndProgress(const ChannelPtr& channel) override;
-    void ItemRowChanged(const ChannelPtr& channel, const FeedItem* item) override;
+    void ItemRowChanged(const ChannelPtr& channel, const ItemKey& item) override;
     void RefreshDone(const ChannelPtr& channel, RefreshOutcome outcome,
                      RefreshCompletion completion) override;
 

@@ -1,6 +1,7 @@
 #include "Channel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "Resources.h"
@@ -31,11 +32,27 @@ void Channel::SetErrorText(StringId text, int number, bool withTime) {
   SetErrorText(ResourceString(text) + IntToText(number), withTime);
 }
 
+std::uint64_t Channel::NewItemListId() {
+  // Channels are made on the workers too.
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 Channel::ItemList Channel::ReplaceItems(ItemList items) {
   std::erase(items, nullptr);
+  const std::uint64_t listId = NewItemListId();
   const std::lock_guard lock(itemsGuard_);
   items_.swap(items);
+  listId_ = listId;
   return items;
+}
+
+FeedItem* Channel::ItemOf(const ItemKey& key) const {
+  if (key.channelId != ID || key.list != listId_ || key.position < 0 ||
+      static_cast<std::size_t>(key.position) >= items_.size()) {
+    return nullptr;
+  }
+  return items_[static_cast<std::size_t>(key.position)].get();
 }
 
 void Channel::AppendItem(std::unique_ptr<FeedItem> item) {
@@ -66,6 +83,7 @@ FeedItem* Channel::FindItemByLinkFrom(std::size_t start, const OptionalText& lin
 
 void Channel::ClearItems() {
   items_.clear();
+  listId_ = NewItemListId();
   itemCount_ = 0;
   newItemCount_ = 0;
   matchCount = 0;

@@ -27,6 +27,18 @@ namespace tw {
 
 enum class ChannelStatus : std::int32_t { Idle = 0, Updating = 1, Failed = 2 };
 
+// Names one item of a channel by its place in the list that the channel holds. A refresh, or a
+// read of the stored feed, gives the channel a new list, and the key then names no item: whoever
+// keeps a key finds out whether its item is still there, without holding on to the item.
+struct ItemKey {
+  std::int32_t channelId = 0;
+  // Every list a channel is given has a number of its own, unique in the program.
+  std::uint64_t list = 0;
+  int position = -1;
+
+  friend bool operator==(const ItemKey&, const ItemKey&) = default;
+};
+
 class Channel {
 public:
   using ItemList = std::vector<std::unique_ptr<FeedItem>>;
@@ -77,10 +89,17 @@ public:
 
   std::unique_lock<std::mutex> LockItems() const { return std::unique_lock(itemsGuard_); }
   // Swaps in a fresh list under the guard and hands back the previous one, so that it can be
-  // looked at or destroyed outside the guard. The counts are left to the caller.
+  // looked at or destroyed outside the guard. The keys of the previous items name nothing from
+  // now on; the counts are left to the caller.
   ItemList ReplaceItems(ItemList items);
 
   const ItemList& Items() const { return items_; }
+  // The number of the list held now.
+  std::uint64_t ItemListId() const { return listId_; }
+  // The key of the item at that place in the list held now.
+  ItemKey KeyOfItem(int position) const { return {ID, listId_, position}; }
+  // None when the key names another channel, a list the channel no longer holds, or no place.
+  FeedItem* ItemOf(const ItemKey& key) const;
   // The channel owns the item from now on; an empty pointer is ignored, so every held item
   // can be used without a test.
   void AppendItem(std::unique_ptr<FeedItem> item);
@@ -90,7 +109,8 @@ public:
   FeedItem* FindItemByLink(const OptionalText& link) const;
   // Searches behind the given item; nothing when that item is not in the list.
   FeedItem* FindNextItemByLink(const OptionalText& link, const FeedItem* after) const;
-  // Destroys all items; the item, new-item and match counts become 0.
+  // Destroys all items, which gives the channel a new list; the item, new-item and match counts
+  // become 0.
   void ClearItems();
   // The item count becomes the number of items held.
   std::int32_t RecountItems();
@@ -99,11 +119,13 @@ public:
   void MarkAllItems(bool read);
 
 private:
+  static std::uint64_t NewItemListId();
   FeedItem* FindItemByLinkFrom(std::size_t start, const OptionalText& link) const;
 
   std::int32_t itemCount_ = 0;
   std::int32_t newItemCount_ = 0;
   mutable std::mutex itemsGuard_;
+  std::uint64_t listId_ = NewItemListId();
   ItemList items_;
 };
 

@@ -230,14 +230,13 @@ std::optional<LogoFetch> ChannelRefresh::LogoOfChannel() const {
 }
 
 void ChannelRefresh::FetchOfflineContent() {
-  const OfflineContext context{services_.layout,
-                               services_.connection,
-                               services_.settings,
-                               services_.stops.refresh,
-                               [this](const Channel&, const FeedItem& item) {
-                                 services_.observer.ItemRowChanged(channel_, &item);
-                               },
-                               run_.runTransfer};
+  const OfflineContext context{
+      services_.layout,
+      services_.connection,
+      services_.settings,
+      services_.stops.refresh,
+      [this](const ItemKey& item) { services_.observer.ItemRowChanged(channel_, item); },
+      run_.runTransfer};
   Channel& channel = *channel_;
   if (!settings_.showEmbedImages) {
     StripImages(channel, context);

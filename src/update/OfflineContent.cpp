@@ -153,12 +153,15 @@ void DownloadStories(Channel& channel, const OfflineContext& context) {
 
 DownloadResult DownloadPodcasts(Channel& channel, const OfflineContext& context) {
   DownloadResult last;
-  for (const auto& item : channel.Items()) {
+  const Channel::ItemList& items = channel.Items();
+  for (std::size_t position = 0; position < items.size(); ++position) {
     if (Stopped(context)) return last;
-    if (!item->HasEnclosure() || !IsWebAddress(*item->enclosureUrl)) continue;
-    last =
-        DownloadPodcast(channel, *item, BaseOptions(context), context.layout, context.connection);
-    if (last.success && context.itemRowChanged) context.itemRowChanged(channel, *item);
+    const FeedItem& item = *items[position];
+    if (!item.HasEnclosure() || !IsWebAddress(*item.enclosureUrl)) continue;
+    last = DownloadPodcast(channel, item, BaseOptions(context), context.layout, context.connection);
+    if (last.success && context.itemRowChanged) {
+      context.itemRowChanged(channel.KeyOfItem(static_cast<int>(position)));
+    }
   }
   return last;
 }

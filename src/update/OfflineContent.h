@@ -30,7 +30,7 @@ struct OfflineContext {
   // Stop Refresh: looked at between items and between the blocks of a transfer.
   const std::atomic<bool>& stopRefresh;
   // A podcast of the item arrived; its headline row shows the file as present from now on.
-  std::function<void(const Channel&, const FeedItem&)> itemRowChanged;
+  std::function<void(const ItemKey&)> itemRowChanged;
   // Where the pictures are fetched: a refresh of all channels lends its download threads, which
   // take a few at a time within their limits per server. None: one after another, here.
   TransferRunner runTransfer = {};

@@ -17,9 +17,10 @@ namespace {
 // the items while the podcast arrives: the credentials, and the items up to this one, which
 // keeps its place and so gets its own file name. None when the item has no podcast or is not
 // the channel's.
-std::shared_ptr<const Channel> StandIn(const Channel& channel, const FeedItem* item) {
+std::shared_ptr<const Channel> StandIn(const Channel& channel, const ItemKey& key) {
   const auto lock = channel.LockItems();
-  if (channel.IndexOfItem(item) < 0 || !item->HasEnclosure()) return nullptr;
+  const FeedItem* item = channel.ItemOf(key);
+  if (!item || !item->HasEnclosure()) return nullptr;
   auto standIn = std::make_shared<Channel>();
   standIn->ID = channel.ID;
   standIn->userName = channel.userName;
@@ -57,9 +58,8 @@ PodcastDownload::~PodcastDownload() {
   services_.stops.podcast = wasStopping;
 }
 
-bool PodcastDownload::Start(ChannelPtr channel, const FeedItem* item,
-                            RefreshCompletion completion) {
-  if (!channel || item == nullptr) return false;
+bool PodcastDownload::Start(ChannelPtr channel, const ItemKey& item, RefreshCompletion completion) {
+  if (!channel) return false;
   std::shared_ptr<const Channel> standIn = StandIn(*channel, item);
   if (!standIn || running_.exchange(true)) return false;
   services_.stops.podcast = false;
@@ -75,7 +75,7 @@ bool PodcastDownload::StopAsked() const { return services_.stops.podcast; }
 
 void PodcastDownload::Wait() { worker_.JoinAll(); }
 
-void PodcastDownload::Run(const ChannelPtr& channel, const FeedItem* item, const Channel& standIn,
+void PodcastDownload::Run(const ChannelPtr& channel, const ItemKey& item, const Channel& standIn,
                           const RefreshCompletion& completion) {
   RefreshObserver& observer = services_.observer;
   const std::int64_t fallbackSteps = FallbackSteps(*channel);

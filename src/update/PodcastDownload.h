@@ -24,11 +24,11 @@ public:
   PodcastDownload(const PodcastDownload&) = delete;
   PodcastDownload& operator=(const PodcastDownload&) = delete;
 
-  // Starts the download of the item's podcast. False, touching nothing, when there is no channel
-  // or item, the item has no podcast or is not the channel's, a podcast download runs already,
+  // Starts the download of the item's podcast. False, touching nothing, when there is no channel,
+  // the channel holds no such item or the item has no podcast, a podcast download runs already,
   // or no worker could be made. When it ends, the item's row is updated and RefreshDone brings
   // the completion (the item screen shows the item again with it).
-  bool Start(ChannelPtr channel, const FeedItem* item, RefreshCompletion completion = {});
+  bool Start(ChannelPtr channel, const ItemKey& item, RefreshCompletion completion = {});
   // From Start until the download has ended.
   bool Running() const { return running_; }
   // Stop Download; forgotten when the next download starts.
@@ -38,7 +38,7 @@ public:
   void Wait();
 
 private:
-  void Run(const ChannelPtr& channel, const FeedItem* item, const Channel& standIn,
+  void Run(const ChannelPtr& channel, const ItemKey& item, const Channel& standIn,
            const RefreshCompletion& completion);
 
   const RefreshServices services_;

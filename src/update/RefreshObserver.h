@@ -53,9 +53,8 @@ public:
   virtual void EndProgress(const ChannelPtr& channel) = 0;
 
   // A podcast of the item arrived, so its headline row shows the file as present. The item may
-  // have left the channel by the time the call is handled: look it up among the channel's items
-  // before touching it.
-  virtual void ItemRowChanged(const ChannelPtr& channel, const FeedItem* item) = 0;
+  // have left the channel by the time the call is handled, which its key then tells.
+  virtual void ItemRowChanged(const ChannelPtr& channel, const ItemKey& item) = 0;
 
   // The work on the channel has ended. Comes after every refresh of a channel and after every
   // podcast download; a given completion is to be run on the user-interface thread.

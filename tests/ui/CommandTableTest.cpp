@@ -370,6 +370,12 @@ struct Bench {
   HtmlView& WelcomeView() { return reader.objects->Welcome().PageView(); }
 
   ChannelPtr Harbour() { return Store().categories.front()->ChannelAt(0); }
+  // The items the item and story screens show; none once they have left their channel.
+  const FeedItem* ItemShown() { return Shown(Item().CurrentChannel(), Item().CurrentItem()); }
+  const FeedItem* StoryShown() { return Shown(Story().CurrentChannel(), Story().CurrentItem()); }
+  static const FeedItem* Shown(const ChannelPtr& channel, const ItemKey& item) {
+    return channel ? channel->ItemOf(item) : nullptr;
+  }
   FeedItem* HarbourItem(int place) {
     return Harbour()->Items()[static_cast<std::size_t>(place)].get();
   }
@@ -465,10 +471,8 @@ struct Bench {
     add("headlines of", shown ? shown->ID : 0);
     add("headline rows", test::Titles(Headlines().List()).join('|'));
     add("headline selection", Headlines().List().SelectedRow());
-    add("item",
-        Item().CurrentItem() ? QString::fromStdU16String(*Item().CurrentItem()->title) : QString());
-    add("story", Story().CurrentItem() ? QString::fromStdU16String(*Story().CurrentItem()->title)
-                                       : QString());
+    add("item", ItemShown() ? QString::fromStdU16String(*ItemShown()->title) : QString());
+    add("story", StoryShown() ? QString::fromStdU16String(*StoryShown()->title) : QString());
     for (HtmlView* view : {&WelcomeView(), &Item().View(), &Story().View()}) {
       add("page", QStringLiteral("%1 %2 %3 %4")
                       .arg(view->font().pointSizeF())
@@ -685,20 +689,20 @@ void CheckEffect(Bench& bench, ScreenId screen, int command, Effect effect,
     case Effect::MovesToNews: {
       const int place = command == kCommandPreviousNews ? kShownPlace - 1 : kShownPlace + 1;
       QCOMPARE(window.CurrentScreen(), ScreenId::Item);
-      QCOMPARE(bench.Item().CurrentItem(), bench.HarbourItem(place));
+      QCOMPARE(bench.ItemShown(), bench.HarbourItem(place));
       QVERIFY(bench.HarbourItem(place)->read);
       break;
     }
     case Effect::ReadsStoryOffline:
       QCOMPARE(window.CurrentScreen(), ScreenId::Story);
-      QCOMPARE(bench.Story().CurrentItem(), bench.HarbourItem(kShownPlace));
+      QCOMPARE(bench.StoryShown(), bench.HarbourItem(kShownPlace));
       QVERIFY(bench.Story().View().toPlainText().contains("The whole interview."));
       break;
     case Effect::MovesToStory: {
       const int place = command == kCommandPreviousStory ? kShownPlace - 1 : kShownPlace + 1;
       QCOMPARE(window.CurrentScreen(), ScreenId::Story);
-      QCOMPARE(bench.Item().CurrentItem(), bench.HarbourItem(place));
-      QCOMPARE(bench.Story().CurrentItem(), bench.HarbourItem(place));
+      QCOMPARE(bench.ItemShown(), bench.HarbourItem(place));
+      QCOMPARE(bench.StoryShown(), bench.HarbourItem(place));
       break;
     }
     case Effect::ReadsStoryOnline:
@@ -827,8 +831,8 @@ private slots:
     QFETCH(bool, previous);
     QFETCH(bool, next);
     Bench bench(ScreenId::Story);
-    bench.Item().ShowItem(bench.Harbour(), bench.HarbourItem(place));
-    bench.Story().ShowStory(bench.Harbour(), bench.HarbourItem(place));
+    bench.Item().ShowItem(bench.Harbour(), bench.Harbour()->KeyOfItem(place));
+    bench.Story().ShowStory(bench.Harbour(), bench.Harbour()->KeyOfItem(place));
     bool enabled = false;
     bench.reader.MenuText(kCommandPreviousStory, &enabled);
     QCOMPARE(enabled, previous);

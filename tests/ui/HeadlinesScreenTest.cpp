@@ -99,8 +99,7 @@ private slots:
     Headlines headlines;
     const ChannelPtr channel = MixedChannel();
     headlines.screen.ShowChannel(channel);
-    const FeedItem* storm = channel->Items()[1].get();
-    headlines.screen.SelectItem(storm);
+    headlines.screen.SelectItem(channel->KeyOfItem(1));
 
     headlines.store.view.sortKind = SortKind::ByDate;
     headlines.screen.Reorder();
@@ -121,15 +120,16 @@ private slots:
     headlines.screen.ShowChannel(channel);
     QCOMPARE(test::Titles(headlines.List()), (QStringList{"Storm warning", "Lighthouse open day"}));
 
-    FeedItem& storm = *channel->Items()[1];
-    headlines.screen.SelectItem(&storm);
-    storm.read = true;
-    headlines.screen.UpdateItem(&storm, true);
+    const ItemKey storm = channel->KeyOfItem(1);
+    headlines.screen.SelectItem(storm);
+    channel->ItemOf(storm)->read = true;
+    headlines.screen.UpdateItem(storm, true);
     QCOMPARE(test::Titles(headlines.List()), QStringList{"Lighthouse open day"});
     QCOMPARE(headlines.List().SelectedRow(), 0);
     // The read item has no row; the selection mark leads back into the list.
-    QCOMPARE(headlines.screen.NextItem(&storm, true), channel->Items()[2].get());
-    QCOMPARE(headlines.screen.NextItem(&storm, false), nullptr);
+    QCOMPARE(test::ItemOfKey(*channel, headlines.screen.NextItem(storm, true)),
+             channel->Items()[2].get());
+    QCOMPARE(test::ItemOfKey(*channel, headlines.screen.NextItem(storm, false)), nullptr);
   }
 
   void neighboursEndAtBothEndsOfTheList() {
@@ -137,10 +137,16 @@ private slots:
     const ChannelPtr channel = MixedChannel();
     headlines.screen.ShowChannel(channel);
     const auto item = [&](int i) { return channel->Items()[static_cast<std::size_t>(i)].get(); };
-    QCOMPARE(headlines.screen.PreviousItem(item(0), true), nullptr);
-    QCOMPARE(headlines.screen.NextItem(item(0), true), item(1));
-    QCOMPARE(headlines.screen.PreviousItem(item(3), true), item(2));
-    QCOMPARE(headlines.screen.NextItem(item(3), true), nullptr);
+    const auto previous = [&](int i) {
+      return test::ItemOfKey(*channel, headlines.screen.PreviousItem(channel->KeyOfItem(i), true));
+    };
+    const auto next = [&](int i) {
+      return test::ItemOfKey(*channel, headlines.screen.NextItem(channel->KeyOfItem(i), true));
+    };
+    QCOMPARE(previous(0), nullptr);
+    QCOMPARE(next(0), item(1));
+    QCOMPARE(previous(3), item(2));
+    QCOMPARE(next(3), nullptr);
   }
 
   void unreadTitlesAreBoldAndTheDateStandsRightOnTheSecondLine() {
@@ -226,7 +232,7 @@ private slots:
 
     QVERIFY(headlines.screen.ShowsMessageRow());
     QCOMPARE(headlines.List().RowCount(), 1);
-    QCOMPARE(headlines.List().ObjectAt(0), nullptr);
+    QVERIFY(!headlines.List().KeyAt(0));
     const QRect row = headlines.List().RowRect(0);
     const QFont bold = SmallRowFont(headlines.List().font(), true);
     QCOMPARE(row.height(), HeadlineRowHeight(bold, 3, 16));
@@ -244,12 +250,12 @@ private slots:
     QCOMPARE(test::CountInk(image, left(bottom)), 0);
 
     // Choosing the error row opens nothing.
-    std::vector<const FeedItem*> opened;
+    std::vector<ItemKey> opened;
     connect(&headlines.screen, &HeadlinesScreen::OpenItemRequested,
-            [&](const ChannelPtr&, FeedItem* item) { opened.push_back(item); });
+            [&](const ChannelPtr&, const ItemKey& item) { opened.push_back(item); });
     headlines.List().SelectRow(0);
     QTest::keyClick(&headlines.List(), Qt::Key_Return);
-    QCOMPARE(opened, std::vector<const FeedItem*>{nullptr});
+    QVERIFY(opened.empty());
 
     channel->hasErrors = false;
     headlines.screen.ShowChannel(channel);
@@ -301,9 +307,9 @@ private slots:
     headlines.screen.ShowChannel(channel);
     std::vector<const FeedItem*> opened;
     connect(&headlines.screen, &HeadlinesScreen::OpenItemRequested,
-            [&](const ChannelPtr& from, FeedItem* item) {
+            [&](const ChannelPtr& from, const ItemKey& item) {
               QCOMPARE(from, channel);
-              opened.push_back(item);
+              opened.push_back(channel->ItemOf(item));
             });
     QSignalSpy previous(&headlines.screen, &HeadlinesScreen::KeyPrev);
     QSignalSpy next(&headlines.screen, &HeadlinesScreen::KeyNext);
@@ -326,7 +332,7 @@ private slots:
     Headlines headlines;
     const ChannelPtr channel = MixedChannel();
     headlines.screen.ShowChannel(channel);
-    headlines.screen.SelectItem(channel->Items()[2].get());
+    headlines.screen.SelectItem(channel->KeyOfItem(2));
 
     Channel::ItemList fresh;
     fresh.push_back(test::MakeItem({u"New first"}));
@@ -353,7 +359,7 @@ private slots:
         headlines.TextArea(0).adjusted(0, 1, 0, -headlines.TextArea(0).height() / 2);
     const int unread = test::InkIn(test::RenderList(headlines.List()), title);
     channel->Items()[0]->read = true;
-    headlines.screen.UpdateItem(channel->Items()[0].get(), false);
+    headlines.screen.UpdateItem(channel->KeyOfItem(0), false);
     QVERIFY(test::InkIn(test::RenderList(headlines.List()), title) < unread);
   }
 };

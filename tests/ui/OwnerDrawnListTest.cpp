@@ -5,6 +5,7 @@
 #include <QTest>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "OwnerDrawnList.h"
@@ -30,11 +31,13 @@ public:
   }
 };
 
-// Stand-ins for the channels or items the rows point at.
-struct Objects {
-  std::array<int, 8> values{};
-  void* operator[](std::size_t i) { return &values[i]; }
+// The keys of the rows: items of one channel by their places.
+struct Keys {
+  tw::RowKey operator[](std::size_t i) const { return {1, static_cast<int>(i)}; }
 };
+
+// What a key that leads nowhere compares with.
+const std::optional<tw::RowKey> kNone;
 
 class ListFixture {
 public:
@@ -55,7 +58,7 @@ public:
   QPoint CentreOf(int row) const { return list.RowRect(row).center(); }
 
   FillPainter painter;
-  Objects objects;
+  Keys objects;
   OwnerDrawnList list;
 };
 
@@ -68,11 +71,11 @@ private slots:
   void previousAndNextFollowTheRows() {
     ListFixture f(3);
     auto& [painter, o, list] = f;
-    QCOMPARE(list.Previous(o[0], true), nullptr);
+    QCOMPARE(list.Previous(o[0], true), kNone);
     QCOMPARE(list.Previous(o[2], false), o[1]);
     QCOMPARE(list.Next(o[0], false), o[1]);
-    QCOMPARE(list.Next(o[2], true), nullptr);
-    QCOMPARE(list.FirstObject(), o[0]);
+    QCOMPARE(list.Next(o[2], true), kNone);
+    QCOMPARE(list.FirstKey(), o[0]);
   }
 
   // An object that lost its row (read under "new only") still finds its neighbours through the
@@ -80,17 +83,17 @@ private slots:
   void withoutARowTheFallbackGoesThroughTheMark() {
     ListFixture f(4);
     auto& [painter, o, list] = f;
-    QCOMPARE(list.Next(o[5], true), nullptr);
-    QCOMPARE(list.Previous(o[5], true), nullptr);
+    QCOMPARE(list.Next(o[5], true), kNone);
+    QCOMPARE(list.Previous(o[5], true), kNone);
 
     list.SelectRow(1);
     QVERIFY(list.RemoveRow(1));
     QCOMPARE(list.SelectedRow(), 1);
-    QCOMPARE(list.MarkObject(), o[2]);
+    QCOMPARE(list.MarkKey(), o[2]);
     QCOMPARE(list.Next(o[1], true), o[2]);
     QCOMPARE(list.Previous(o[1], true), o[0]);
-    QCOMPARE(list.Next(o[1], false), nullptr);
-    QCOMPARE(list.Previous(o[1], false), nullptr);
+    QCOMPARE(list.Next(o[1], false), kNone);
+    QCOMPARE(list.Previous(o[1], false), kNone);
   }
 
   void theMarkFollowsItsRowAndIgnoresRowsThatDoNotExist() {
@@ -100,11 +103,13 @@ private slots:
     list.SelectRow(-1);
     list.SelectRow(7);
     QCOMPARE(list.SelectedRow(), 3);
-    list.SortRows([&](void* a, void* b) { return int(a < b) - int(b < a); });
-    QCOMPARE(list.MarkObject(), o[3]);
+    list.SortRows([&](const tw::RowKey& a, const tw::RowKey& b) {
+      return int(a.position < b.position) - int(b.position < a.position);
+    });
+    QCOMPARE(list.MarkKey(), o[3]);
     QCOMPARE(list.SelectedRow(), 0);
     list.DeleteAllRows();
-    QCOMPARE(list.MarkObject(), nullptr);
+    QCOMPARE(list.MarkKey(), kNone);
     QCOMPARE(list.SelectedRow(), -1);
   }
 
@@ -191,7 +196,7 @@ private slots:
     QTest::keyClick(&f.list, Qt::Key_Up);
     QTest::keyClick(&f.list, Qt::Key_Up);
     QCOMPARE(f.list.SelectedRow(), 0);
-    QCOMPARE(f.list.MarkObject(), f.objects[0]);
+    QCOMPARE(f.list.MarkKey(), f.objects[0]);
     QCOMPARE(choose.count() + previous.count() + next.count(), 0);
   }
 
@@ -245,19 +250,19 @@ private slots:
                                         QStringLiteral("gamma"), QStringLiteral("alpha two")};
     for (std::size_t i = 0; i < titles.size(); ++i)
       list.InsertRow({QStringList{titles[i]}, 0, o[i]});
-    QCOMPARE(list.ObjectAt(0), o[1]);
-    QCOMPARE(list.ObjectAt(1), o[3]);
-    QCOMPARE(list.ObjectAt(2), o[0]);
-    QCOMPARE(list.ObjectAt(3), o[2]);
+    QCOMPARE(list.KeyAt(0), o[1]);
+    QCOMPARE(list.KeyAt(1), o[3]);
+    QCOMPARE(list.KeyAt(2), o[0]);
+    QCOMPARE(list.KeyAt(3), o[2]);
 
     // A retitled row moves to its place and keeps its selection.
     list.SelectRow(3);
     list.SetRowText(3, 0, QStringLiteral("aardvark"));
-    QCOMPARE(list.ObjectAt(0), o[2]);
+    QCOMPARE(list.KeyAt(0), o[2]);
     QCOMPARE(list.SelectedRow(), 0);
     QCOMPARE(list.RowText(0, 0), QStringLiteral("aardvark"));
     list.SetRowText(0, 1, QStringLiteral("3/12"));
-    QCOMPARE(list.ObjectAt(0), o[2]);
+    QCOMPARE(list.KeyAt(0), o[2]);
     QCOMPARE(list.RowText(0, 1), QStringLiteral("3/12"));
     QCOMPARE(list.RowText(0, 2), QString());
     QCOMPARE(list.RowText(9, 0), QString());
@@ -280,26 +285,27 @@ private slots:
       inserted.list.InsertRow({QStringList{titles[i]}, 0, inserted.objects[i]});
       rows.push_back({QStringList{titles[i]}, 0, inserted.objects[i]});
     }
-    replaced.list.InsertRow({QStringList{QStringLiteral("dropped")}, 0, nullptr});
+    replaced.list.InsertRow({QStringList{QStringLiteral("dropped")}, 0, std::nullopt});
     replaced.list.ReplaceRows(std::move(rows));
     QCOMPARE(replaced.list.RowCount(), inserted.list.RowCount());
     for (int row = 0; row < inserted.list.RowCount(); ++row) {
-      QCOMPARE(replaced.list.ObjectAt(row), inserted.list.ObjectAt(row));
+      QCOMPARE(replaced.list.KeyAt(row), inserted.list.KeyAt(row));
     }
   }
 
-  void sortingByObjectsIsStableAndKeepsTheSelection() {
+  void sortingByKeysIsStableAndKeepsTheSelection() {
     ListFixture f(5);
     auto& [painter, o, list] = f;
     // Rows 1 and 3 go first, the others keep their order behind them.
-    const auto early = [&](void* object) { return object == o[1] || object == o[3]; };
+    const auto early = [&](const tw::RowKey& key) { return key == o[1] || key == o[3]; };
     list.SelectRow(2);
-    list.SortRows([&](void* a, void* b) { return int(early(b)) - int(early(a)); });
+    list.SortRows(
+        [&](const tw::RowKey& a, const tw::RowKey& b) { return int(early(b)) - int(early(a)); });
     const std::array<std::size_t, 5> order{1, 3, 0, 2, 4};
     for (std::size_t row = 0; row < order.size(); ++row) {
-      QCOMPARE(list.ObjectAt(static_cast<int>(row)), o[order[row]]);
+      QCOMPARE(list.KeyAt(static_cast<int>(row)), o[order[row]]);
     }
-    QCOMPARE(list.ObjectAt(list.SelectedRow()), o[2]);
+    QCOMPARE(list.KeyAt(list.SelectedRow()), o[2]);
     QCOMPARE(list.RowOf(o[4]), 4);
     QCOMPARE(list.RowOf(o[5]), -1);
   }
@@ -310,7 +316,7 @@ private slots:
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     f.list.InsertRow({QStringList{QStringLiteral("a")}, 0, f.objects[4]});
     f.list.SetRowText(0, 0, QStringLiteral("z"));
-    f.list.SortRows([](void*, void*) { return 0; });
+    f.list.SortRows([](const tw::RowKey&, const tw::RowKey&) { return 0; });
     f.list.RemoveRow(1);
     f.list.DeleteAllRows();
   }

@@ -62,6 +62,11 @@ struct Reading : test::Reader {
   }
   ChannelPtr Shown() { return Headlines().CurrentChannel(); }
   FeedItem* ItemAt(int index) { return Shown()->Items()[static_cast<std::size_t>(index)].get(); }
+  // The item the item screen shows; none once it has left its channel.
+  const FeedItem* ItemShown() {
+    const ChannelPtr& channel = Item().CurrentChannel();
+    return channel ? channel->ItemOf(Item().CurrentItem()) : nullptr;
+  }
   QString CountsOf(const QString& title) {
     const auto row = test::Titles(Category().List()).indexOf(title);
     return test::Counts(Category().List()).value(row);
@@ -172,7 +177,7 @@ private slots:
     QCOMPARE(reading.Current(), ScreenId::Item);
     const FeedItem* storm = reading.ItemAt(1);
     QVERIFY(storm->read);
-    QCOMPARE(reading.Item().CurrentItem(), storm);
+    QCOMPARE(reading.ItemShown(), storm);
     QCOMPARE(reading.Shown()->NewItemCount(), 3);
     QVERIFY(reading.Shown()->itemsChanged);
     QCOMPARE(reading.CountsOf("Harbour Weekly"), QStringLiteral("3/4"));
@@ -204,7 +209,7 @@ private slots:
     reading.Run(kCommandBack);
     reading.OpenHeadline(0);
     reading.Run(kCommandNextNews);
-    QCOMPARE(reading.Item().CurrentItem(), reading.ItemAt(3));
+    QCOMPARE(reading.ItemShown(), reading.ItemAt(3));
   }
 
   void newsMovesAlongTheListAndLeavesAtBothEnds() {
@@ -220,7 +225,7 @@ private slots:
     for (int index = 1; index < 4; ++index) {
       reading.Run(kCommandNextNews);
       QCOMPARE(reading.Current(), ScreenId::Item);
-      QCOMPARE(reading.Item().CurrentItem(), reading.ItemAt(index));
+      QCOMPARE(reading.ItemShown(), reading.ItemAt(index));
       QVERIFY(reading.ItemAt(index)->read);
       QCOMPARE(reading.Headlines().List().SelectedRow(), index);
     }
@@ -233,9 +238,9 @@ private slots:
     // Left and Right on a page that does not scroll sideways do the same.
     reading.OpenHeadline(2);
     QTest::keyClick(&reading.Item().View(), Qt::Key_Right);
-    QCOMPARE(reading.Item().CurrentItem(), reading.ItemAt(3));
+    QCOMPARE(reading.ItemShown(), reading.ItemAt(3));
     QTest::keyClick(&reading.Item().View(), Qt::Key_Left);
-    QCOMPARE(reading.Item().CurrentItem(), reading.ItemAt(2));
+    QCOMPARE(reading.ItemShown(), reading.ItemAt(2));
   }
 
   void newsFollowsTheSortedOrder() {
@@ -243,9 +248,9 @@ private slots:
     reading.OpenChannel("Harbour Weekly");
     reading.Run(kCommandSortByDate);
     reading.OpenHeadline(0);
-    QCOMPARE(reading.Item().CurrentItem(), reading.ItemAt(1));
+    QCOMPARE(reading.ItemShown(), reading.ItemAt(1));
     reading.Run(kCommandNextNews);
-    QCOMPARE(reading.Item().CurrentItem(), reading.ItemAt(2));
+    QCOMPARE(reading.ItemShown(), reading.ItemAt(2));
   }
 
   void sortCommandsAndTheirCheckMarks() {
@@ -371,12 +376,12 @@ private slots:
 
     reading.Run(kCommandNextStory);
     QCOMPARE(reading.Current(), ScreenId::Story);
-    QCOMPARE(reading.Item().CurrentItem(), reading.ItemAt(2));
+    QCOMPARE(reading.ItemShown(), reading.ItemAt(2));
     QVERIFY(reading.ItemAt(2)->read);
     QVERIFY(PageText(reading.Story().View()).contains("The whole interview."));
     // No story was stored for the last item: an empty page, nothing said.
     reading.Run(kCommandNextStory);
-    QCOMPARE(reading.Item().CurrentItem(), reading.ItemAt(3));
+    QCOMPARE(reading.ItemShown(), reading.ItemAt(3));
     QVERIFY(PageText(reading.Story().View()).trimmed().isEmpty());
     QVERIFY(reading.messages.shown.empty());
     reading.Run(kCommandNextStory);

@@ -36,6 +36,10 @@ ChannelPtr MakeChannel(int id, const char16_t* title, std::initializer_list<Item
   return channel;
 }
 
+const FeedItem* ItemOfKey(const Channel& channel, const std::optional<ItemKey>& key) {
+  return key ? channel.ItemOf(*key) : nullptr;
+}
+
 QImage RenderList(OwnerDrawnList& list) {
   QApplication::processEvents();
   return list.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);

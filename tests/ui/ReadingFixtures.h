@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "Channel.h"
 #include "FeedItem.h"
@@ -34,6 +35,9 @@ std::unique_ptr<FeedItem> MakeItem(const ItemSpec& wanted);
 // A channel of that ID and title holding the items in this order; each item's link is
 // "https://example.org/<ID>/<place>".
 ChannelPtr MakeChannel(int id, const char16_t* title, std::initializer_list<ItemSpec> items);
+
+// The item the key names in the channel; none when it names nothing, or for no key.
+const FeedItem* ItemOfKey(const Channel& channel, const std::optional<ItemKey>& key);
 
 // The list's rows as drawn on the screen.
 QImage RenderList(OwnerDrawnList& list);

@@ -41,9 +41,9 @@ protected:
     DownloadSettings settings;
     settings.connectTimeout = 2s;
     settings.receiveTimeout = 2s;
-    return OfflineContext{
-        layout, connection, settings, stop,
-        [this](const Channel&, const FeedItem& item) { rowsChanged.push_back(&item); }};
+    return OfflineContext{layout, connection, settings, stop, [this](const ItemKey& item) {
+                            rowsChanged.push_back(channel.ItemOf(item));
+                          }};
   }
 
   FeedItem& AddItem(OptionalText description, OptionalText link = std::nullopt) {

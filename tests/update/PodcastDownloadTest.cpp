@@ -35,6 +35,7 @@ protected:
   }
 
   const FeedItem* Item(std::size_t index) const { return channel->Items().at(index).get(); }
+  ItemKey Key(int index) const { return channel->KeyOfItem(index); }
   std::filesystem::path PodcastFile(std::size_t index) const {
     const FeedItem& item = *Item(index);
     return Data(PodcastFileName(7, static_cast<int>(index), *item.enclosureUrl, item.mediaKind));
@@ -67,7 +68,7 @@ TEST_F(PodcastDownloadTest, TheDownloadShowsItsProgressInBytes) {
   PodcastDownload download(Services());
   int completions = 0;
 
-  ASSERT_TRUE(download.Start(channel, Item(1), [&](const ChannelPtr&) { ++completions; }));
+  ASSERT_TRUE(download.Start(channel, Key(1), [&](const ChannelPtr&) { ++completions; }));
   download.Wait();
 
   ExpectByteProgress(observer.Lines(7), "begin 0 25000", kEpisodeSize);
@@ -96,7 +97,7 @@ TEST_F(PodcastDownloadTest, WithoutALengthTheStripCountsTheChannelsSteps) {
   server.Start();
   PodcastDownload download(Services());
 
-  ASSERT_TRUE(download.Start(channel, Item(2)));
+  ASSERT_TRUE(download.Start(channel, Key(2)));
   download.Wait();
 
   // A new channel shows and fetches embedded images: 4 steps.
@@ -109,7 +110,7 @@ TEST_F(PodcastDownloadTest, AFailedDownloadLeavesNoStripAndNoFile) {
   server.Start();
   PodcastDownload download(Services());
 
-  ASSERT_TRUE(download.Start(channel, Item(1)));
+  ASSERT_TRUE(download.Start(channel, Key(1)));
   download.Wait();
 
   EXPECT_EQ(observer.Lines(7), (Lines{"row", "done failed"}));
@@ -133,9 +134,9 @@ TEST_F(PodcastDownloadTest, OneDownloadRunsAtATimeAndStopDownloadCutsIt) {
   PodcastDownload download(Services());
   observer.onBegin = [&](const ChannelPtr&) { shown = true; };
 
-  ASSERT_TRUE(download.Start(channel, Item(1)));
+  ASSERT_TRUE(download.Start(channel, Key(1)));
   EXPECT_TRUE(download.Running());
-  EXPECT_FALSE(download.Start(channel, Item(2)));
+  EXPECT_FALSE(download.Start(channel, Key(2)));
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (!shown && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
   download.Stop();
@@ -153,16 +154,18 @@ TEST_F(PodcastDownloadTest, OneDownloadRunsAtATimeAndStopDownloadCutsIt) {
 TEST_F(PodcastDownloadTest, NothingStartsWithoutAPodcastOfTheChannel) {
   server.Start();
   PodcastDownload download(Services());
-  FeedItem stranger;
-  stranger.enclosureUrl = u"http://127.0.0.1/elsewhere.mp3";
-  auto plain = std::make_unique<FeedItem>();
-  const FeedItem* withoutEnclosure = plain.get();
-  channel->AppendItem(std::move(plain));
+  // An item of another list of the same channel.
+  Channel stranger;
+  stranger.ID = channel->ID;
+  auto elsewhere = std::make_unique<FeedItem>();
+  elsewhere->enclosureUrl = u"http://127.0.0.1/elsewhere.mp3";
+  stranger.AppendItem(std::move(elsewhere));
+  channel->AppendItem(std::make_unique<FeedItem>());
 
-  EXPECT_FALSE(download.Start(nullptr, Item(1)));
-  EXPECT_FALSE(download.Start(channel, nullptr));
-  EXPECT_FALSE(download.Start(channel, &stranger));
-  EXPECT_FALSE(download.Start(channel, withoutEnclosure));
+  EXPECT_FALSE(download.Start(nullptr, Key(1)));
+  EXPECT_FALSE(download.Start(channel, ItemKey{}));
+  EXPECT_FALSE(download.Start(channel, stranger.KeyOfItem(0)));
+  EXPECT_FALSE(download.Start(channel, Key(3)));
   EXPECT_FALSE(download.Running());
   EXPECT_EQ(observer.Lines(7), Lines{});
 }

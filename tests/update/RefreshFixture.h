@@ -54,7 +54,7 @@ public:
     Add(channel, "pos " + std::to_string(position));
   }
   void EndProgress(const ChannelPtr& channel) override { Add(channel, "end"); }
-  void ItemRowChanged(const ChannelPtr& channel, const FeedItem*) override { Add(channel, "row"); }
+  void ItemRowChanged(const ChannelPtr& channel, const ItemKey&) override { Add(channel, "row"); }
   // The completion runs here, in the worker, where the reader would queue it for its
   // user-interface thread.
   void RefreshDone(const ChannelPtr& channel, RefreshOutcome outcome,
