@@ -28,10 +28,9 @@ int LineColumns() {
   return std::max(columns - 1, 1);
 }
 
-std::u16string NameOf(const Channel& channel) {
-  const auto lock = channel.LockItems();
-  if (channel.title && !channel.title->empty()) return *channel.title;
-  return u"channel " + IntToText(channel.ID);
+std::u16string NameOf(const ChannelPtr& channel, std::int32_t id) {
+  if (channel && channel->title && !channel->title->empty()) return *channel->title;
+  return u"channel " + IntToText(id);
 }
 
 std::u16string Bar(std::int64_t position, std::int64_t steps) {
@@ -41,15 +40,17 @@ std::u16string Bar(std::int64_t position, std::int64_t steps) {
   return bar;
 }
 
-std::u16string OutcomeText(const Channel& channel, RefreshOutcome outcome) {
-  const auto lock = channel.LockItems();
+std::u16string OutcomeText(const ChannelPtr& channel, RefreshOutcome outcome) {
   switch (outcome) {
     case RefreshOutcome::Refreshed:
-      return u"refreshed, " + IntToText(channel.ItemCount()) + u" items (" +
-             IntToText(channel.NewItemCount()) + u" new)";
+      if (!channel) return u"refreshed";
+      return u"refreshed, " + IntToText(channel->ItemCount()) + u" items (" +
+             IntToText(channel->NewItemCount()) + u" new)";
     case RefreshOutcome::Failed:
-      if (!channel.xmlUrl || channel.xmlUrl->empty()) return u"failed: the channel has no address";
-      return channel.errorText ? u"failed: " + *channel.errorText : u"failed";
+      if (!channel) return u"failed";
+      if (!channel->xmlUrl || channel->xmlUrl->empty())
+        return u"failed: the channel has no address";
+      return channel->errorText ? u"failed: " + *channel->errorText : u"failed";
     case RefreshOutcome::Stopped:
       return u"stopped";
   }
@@ -58,56 +59,57 @@ std::u16string OutcomeText(const Channel& channel, RefreshOutcome outcome) {
 
 }  // namespace
 
-ConsoleRefreshObserver::ConsoleRefreshObserver(bool terminal, ChannelRefreshHooks hooks)
-    : terminal_(terminal), hooks_(std::move(hooks)) {}
+ConsoleRefreshObserver::ConsoleRefreshObserver(bool terminal, ChannelStore& store,
+                                               ChannelRefreshHooks hooks)
+    : terminal_(terminal), store_(store), hooks_(std::move(hooks)) {}
 
-void ConsoleRefreshObserver::ChannelStatusChanged(const ChannelPtr&) {}
+void ConsoleRefreshObserver::RefreshBegun(std::int32_t) {}
 
-void ConsoleRefreshObserver::ChannelUpdated(const ChannelPtr&) {}
-
-void ConsoleRefreshObserver::BeginProgress(const ChannelPtr& channel, std::optional<StringId> text,
+void ConsoleRefreshObserver::BeginProgress(std::int32_t channelId, std::optional<StringId> text,
                                            std::int64_t steps) {
   if (hooks_.begins) hooks_.begins();
-  const std::lock_guard lock(mutex_);
-  Progress& progress = progress_[channel.get()];
+  Progress& progress = progress_[channelId];
   progress = Progress{std::max<std::int64_t>(steps, 1), 0,
                       text ? ResourceString(*text) : std::u16string()};
-  Draw(*channel, progress);
+  Draw(channelId, progress);
 }
 
-void ConsoleRefreshObserver::StepProgress(const ChannelPtr& channel, std::optional<StringId> text) {
-  const std::lock_guard lock(mutex_);
-  Progress& progress = progress_[channel.get()];
+void ConsoleRefreshObserver::StepProgress(std::int32_t channelId, std::optional<StringId> text) {
+  Progress& progress = progress_[channelId];
   ++progress.position;
   if (text) progress.stepText = ResourceString(*text);
-  Draw(*channel, progress);
+  Draw(channelId, progress);
 }
 
-void ConsoleRefreshObserver::SetProgressPos(const ChannelPtr& channel, std::int64_t position) {
-  const std::lock_guard lock(mutex_);
-  Progress& progress = progress_[channel.get()];
+void ConsoleRefreshObserver::SetProgressPos(std::int32_t channelId, std::int64_t position) {
+  Progress& progress = progress_[channelId];
   progress.position = position;
-  Draw(*channel, progress);
+  Draw(channelId, progress);
 }
 
-void ConsoleRefreshObserver::EndProgress(const ChannelPtr&) {}
+void ConsoleRefreshObserver::EndProgress(std::int32_t) {}
 
-void ConsoleRefreshObserver::ItemRowChanged(const ChannelPtr&, const ItemKey&) {}
+void ConsoleRefreshObserver::RefreshResultReady(RefreshResult result) {
+  ApplyRefreshResult(store_, std::move(result));
+}
 
-void ConsoleRefreshObserver::RefreshDone(const ChannelPtr& channel, RefreshOutcome outcome,
+void ConsoleRefreshObserver::RefreshDone(std::int32_t channelId, RefreshOutcome outcome,
                                          RefreshCompletion completion) {
-  {
-    const std::lock_guard lock(mutex_);
-    progress_.erase(channel.get());
-    Show(NameOf(*channel) + u": " + OutcomeText(*channel, outcome), true);
-  }
-  if (hooks_.ended) hooks_.ended(channel);
+  progress_.erase(channelId);
+  const ChannelPtr channel = store_.FindChannel(channelId);
+  Show(NameOf(channel, channelId) + u": " + OutcomeText(channel, outcome), true);
+  if (hooks_.ended && channel) hooks_.ended(channel);
   if (completion) completion(channel);
 }
 
-void ConsoleRefreshObserver::Draw(const Channel& channel, const Progress& progress) {
+void ConsoleRefreshObserver::RefreshAllDone(const RefreshTally& tally) {
+  StampAfterRefreshAll(store_, tally);
+}
+
+void ConsoleRefreshObserver::Draw(std::int32_t channelId, const Progress& progress) {
   if (!terminal_) return;
-  Show(Bar(progress.position, progress.steps) + u" " + NameOf(channel) + u": " + progress.stepText,
+  Show(Bar(progress.position, progress.steps) + u" " +
+           NameOf(store_.FindChannel(channelId), channelId) + u": " + progress.stepText,
        false);
 }
 

@@ -5,20 +5,23 @@
 // rewritten in place; anywhere else (a log, a pipe) each channel gets one line as it ends. Either
 // way the line a channel ends with says how it ended. Nothing shown carries a channel's address,
 // so no password in one reaches the output.
+//
+// Threads. The command refreshes in its main thread (RefreshEngine::RefreshAllNow), which owns the
+// store: the observer applies each result to the store as it comes.
 
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 
+#include "ChannelStore.h"
 #include "RefreshObserver.h"
 
 namespace tw {
 
 // What the command does beside showing the refresh, as each channel's refresh begins and after it
-// has ended; called on the refresh's thread.
+// has ended.
 struct ChannelRefreshHooks {
   std::function<void()> begins;
   std::function<void(const ChannelPtr&)> ended;
@@ -27,18 +30,18 @@ struct ChannelRefreshHooks {
 class ConsoleRefreshObserver final : public RefreshObserver {
 public:
   // terminal: whether standard error is one.
-  ConsoleRefreshObserver(bool terminal, ChannelRefreshHooks hooks);
+  ConsoleRefreshObserver(bool terminal, ChannelStore& store, ChannelRefreshHooks hooks);
 
-  void ChannelStatusChanged(const ChannelPtr& channel) override;
-  void ChannelUpdated(const ChannelPtr& channel) override;
-  void BeginProgress(const ChannelPtr& channel, std::optional<StringId> text,
+  void RefreshBegun(std::int32_t channelId) override;
+  void BeginProgress(std::int32_t channelId, std::optional<StringId> text,
                      std::int64_t steps) override;
-  void StepProgress(const ChannelPtr& channel, std::optional<StringId> text) override;
-  void SetProgressPos(const ChannelPtr& channel, std::int64_t position) override;
-  void EndProgress(const ChannelPtr& channel) override;
-  void ItemRowChanged(const ChannelPtr& channel, const ItemKey& item) override;
-  void RefreshDone(const ChannelPtr& channel, RefreshOutcome outcome,
+  void StepProgress(std::int32_t channelId, std::optional<StringId> text) override;
+  void SetProgressPos(std::int32_t channelId, std::int64_t position) override;
+  void EndProgress(std::int32_t channelId) override;
+  void RefreshResultReady(RefreshResult result) override;
+  void RefreshDone(std::int32_t channelId, RefreshOutcome outcome,
                    RefreshCompletion completion) override;
+  void RefreshAllDone(const RefreshTally& tally) override;
 
 private:
   struct Progress {
@@ -47,14 +50,14 @@ private:
     std::u16string stepText;
   };
 
-  void Draw(const Channel& channel, const Progress& progress);
+  void Draw(std::int32_t channelId, const Progress& progress);
   // On a terminal the line replaces the one being shown, and ends it when it is final.
   void Show(const std::u16string& line, bool final);
 
   const bool terminal_;
+  ChannelStore& store_;
   const ChannelRefreshHooks hooks_;
-  std::mutex mutex_;
-  std::map<const Channel*, Progress> progress_;
+  std::map<std::int32_t, Progress> progress_;
 };
 
 }  // namespace tw

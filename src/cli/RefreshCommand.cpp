@@ -65,7 +65,7 @@ std::optional<RefreshTally> RefreshAll(StoreSession& session, bool force, Transf
                                        const InterruptSignals& interrupts) {
   StorageLayout& layout = session.Layout();
   ConsoleRefreshObserver observer(
-      ::isatty(STDERR_FILENO) == 1,
+      ::isatty(STDERR_FILENO) == 1, session.Store(),
       {[&interrupts] { interrupts.RenewStop(); },
        [&layout](const ChannelPtr& channel) { ReleaseItems(*channel, layout); }});
   AlwaysOnDataConnection connection;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -59,6 +60,19 @@ bool CarryOverReadState(const FeedItemList& previous, FeedItemList& fresh) {
   bool changed = false;
   for (const auto& [key, target] : targets) changed |= target.item->read != target.flagFromFile;
   return changed;
+}
+
+FeedItemList ReadStateOf(const FeedItemList& items) {
+  FeedItemList states;
+  states.reserve(items.size());
+  for (const auto& item : items) {
+    auto state = std::make_unique<FeedItem>();
+    state->link = item->link;
+    state->pubDate = item->pubDate;
+    state->read = item->read;
+    states.push_back(std::move(state));
+  }
+  return states;
 }
 
 }  // namespace tw

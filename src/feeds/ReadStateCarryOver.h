@@ -12,4 +12,8 @@ namespace tw {
 // carried over. True when a fresh item ends with another flag than its file gave it.
 bool CarryOverReadState(const FeedItemList& previous, FeedItemList& fresh);
 
+// Copies of the items with only what the carry-over compares and carries: a previous list kept
+// for a carry-over later need not hold the descriptions, which can be large.
+FeedItemList ReadStateOf(const FeedItemList& items);
+
 }  // namespace tw

@@ -45,8 +45,8 @@ AppObjects::AppObjects(std::unique_ptr<Volumes> volumes)
       observer_(std::make_unique<QtRefreshObserver>(*category_, *headlines_, *store_)),
       engine_(std::make_unique<RefreshEngine>(
           RefreshServices{*store_, *layout_, *passwords_, *connection_, *observer_, stops_})),
-      podcasts_(std::make_unique<PodcastDownload>(RefreshServices{
-          *store_, *layout_, *passwords_, *connection_, observer_->PodcastReports(), stops_})) {}
+      podcasts_(std::make_unique<PodcastDownload>(
+          PodcastServices{*layout_, *connection_, observer_->PodcastReports(), stops_})) {}
 
 AppObjects::~AppObjects() {
   // A channels file still loading reads the passwords.

@@ -87,7 +87,8 @@ void CategoryCommands::DownloadChannel() {
 }
 
 // A refresh of the channel may still be writing its files: they are deleted when it ends, and
-// until then its ID is not handed out again.
+// until then its ID is not handed out again. A refresh of all channels that has not come to it
+// leaves it alone.
 void CategoryCommands::DeleteChannel() {
   const int row = Screen().SelectedRow();
   const ChannelPtr channel = Screen().ChannelAt(row);
@@ -100,15 +101,11 @@ void CategoryCommands::DeleteChannel() {
   ChannelStore& store = Store();
   store.RemoveChannel(channel.get());
   Screen().RemoveRow(row);
-  if (objects_.Engine().IsRefreshing(*channel)) {
-    objects_.Engine().RefreshChannel(channel, true, [&layout, &store](const ChannelPtr& gone) {
-      DeleteChannelFiles(*gone, layout);
-      store.RecomputeNextID();
-    });
-    return;
-  }
-  DeleteChannelFiles(*channel, layout);
-  store.RecomputeNextID();
+  const RefreshCompletion deleteFiles = [&layout, &store, channel](const ChannelPtr&) {
+    DeleteChannelFiles(*channel, layout);
+    store.RecomputeNextID();
+  };
+  if (!objects_.Engine().ChannelLeft(channel->ID, deleteFiles)) deleteFiles(channel);
 }
 
 void CategoryCommands::MarkAll(bool read) {

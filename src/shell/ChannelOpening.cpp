@@ -39,7 +39,7 @@ bool ReadyToShow(const ChannelPtr& channel, AppObjects& objects, RefreshCompleti
   }
   if (markedWithErrors) return true;
   RefreshEngine& engine = objects.Engine();
-  if (!storedFeed || (!holdsItems && engine.IsRefreshing(*channel))) {
+  if (!storedFeed || (!holdsItems && engine.IsRefreshing(channel->ID))) {
     engine.RefreshChannel(channel, true, std::move(afterDownload));
     return false;
   }

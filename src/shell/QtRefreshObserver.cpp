@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "CategoryScreen.h"
 #include "ChannelStore.h"
@@ -23,52 +25,49 @@ int StripValue(std::int64_t value) {
 }  // namespace
 
 QtRefreshObserver::QtRefreshObserver(CategoryScreen& category, HeadlinesScreen& headlines,
-                                     const ChannelStore& store)
+                                     ChannelStore& store)
     : category_(category), headlines_(headlines), store_(store) {}
 
 QtRefreshObserver::~QtRefreshObserver() = default;
 
 void QtRefreshObserver::Attach(MainWindow* window) { window_ = window; }
 
-void QtRefreshObserver::ChannelStatusChanged(const ChannelPtr& channel) {
-  OnUiThread([this, channel] { category_.SetChannelIcon(*channel); });
+void QtRefreshObserver::RefreshBegun(std::int32_t channelId) {
+  OnUiThread([this, channelId] { ShowUpdating(channelId); });
 }
 
-void QtRefreshObserver::ChannelUpdated(const ChannelPtr& channel) {
-  OnUiThread([this, channel] {
-    category_.UpdateChannel(*channel, store_.view.newChannelsOnly);
-    headlines_.ItemsReplaced(*channel);
-  });
-}
-
-void QtRefreshObserver::BeginProgress(const ChannelPtr& channel, std::optional<StringId> text,
+void QtRefreshObserver::BeginProgress(std::int32_t channelId, std::optional<StringId> text,
                                       std::int64_t steps) {
-  OnUiThread([this, channel, text, steps] { Begin(*channel, text, steps); });
+  OnUiThread([this, channelId, text, steps] { Begin(channelId, text, steps); });
 }
 
-void QtRefreshObserver::StepProgress(const ChannelPtr& channel, std::optional<StringId> text) {
-  OnUiThread([this, channel, text] { Step(*channel, text); });
+void QtRefreshObserver::StepProgress(std::int32_t channelId, std::optional<StringId> text) {
+  OnUiThread([this, channelId, text] { Step(channelId, text); });
 }
 
-void QtRefreshObserver::SetProgressPos(const ChannelPtr& channel, std::int64_t position) {
-  OnUiThread([this, channel, position] { Position(*channel, position); });
+void QtRefreshObserver::SetProgressPos(std::int32_t channelId, std::int64_t position) {
+  OnUiThread([this, channelId, position] { Position(channelId, position); });
 }
 
-void QtRefreshObserver::EndProgress(const ChannelPtr& channel) {
-  OnUiThread([this, channel] { End(*channel); });
+void QtRefreshObserver::EndProgress(std::int32_t channelId) {
+  OnUiThread([this, channelId] { End(channelId); });
 }
 
-// The item may be gone by now, which its key tells the headlines screen.
-void QtRefreshObserver::ItemRowChanged(const ChannelPtr& channel, const ItemKey& item) {
-  OnUiThread([this, channel, item] {
-    if (headlines_.CurrentChannel() == channel) headlines_.UpdateItem(item, false);
-  });
+void QtRefreshObserver::RefreshResultReady(RefreshResult result) {
+  // Queued calls are copied; the result's items are not.
+  const auto held = std::make_shared<RefreshResult>(std::move(result));
+  OnUiThread([this, held] { Apply(*held); });
 }
 
-void QtRefreshObserver::RefreshDone(const ChannelPtr& channel, RefreshOutcome,
+void QtRefreshObserver::RefreshDone(std::int32_t channelId, RefreshOutcome,
                                     RefreshCompletion completion) {
   if (!completion) return;
-  OnUiThread([channel, completion = std::move(completion)] { completion(channel); });
+  OnUiThread(
+      [this, channelId, completion = std::move(completion)] { Complete(channelId, completion); });
+}
+
+void QtRefreshObserver::RefreshAllDone(const RefreshTally& tally) {
+  OnUiThread([this, tally] { StampAfterRefreshAll(store_, tally); });
 }
 
 // The call runs when the user-interface thread gets to it; a call still waiting when this object
@@ -77,11 +76,36 @@ void QtRefreshObserver::OnUiThread(std::function<void()> call) {
   QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
 }
 
-void QtRefreshObserver::Begin(const Channel& channel, std::optional<StringId> text,
+void QtRefreshObserver::ShowUpdating(std::int32_t channelId) {
+  const ChannelPtr channel = store_.FindChannel(channelId);
+  if (!channel) return;
+  channel->status = ChannelStatus::Updating;
+  category_.SetChannelIcon(*channel);
+}
+
+// Fresh items change the whole row, and may take it off a list that shows only channels with new
+// items; any other end changes the row's icon alone.
+void QtRefreshObserver::Apply(RefreshResult& result) {
+  const bool refreshed = result.end == RefreshEnd::Refreshed;
+  const ChannelPtr channel = ApplyRefreshResult(store_, std::move(result));
+  if (!channel) return;
+  if (!refreshed) {
+    category_.SetChannelIcon(*channel);
+    return;
+  }
+  category_.UpdateChannel(*channel, store_.view.newChannelsOnly);
+  headlines_.ItemsReplaced(*channel);
+}
+
+void QtRefreshObserver::Complete(std::int32_t channelId, const RefreshCompletion& completion) {
+  completion(store_.FindChannel(channelId));
+}
+
+void QtRefreshObserver::Begin(std::int32_t channelId, std::optional<StringId> text,
                               std::int64_t steps) {
   QWidget* screen = window_ ? window_->ScreenWindow(window_->CurrentScreen()) : nullptr;
   if (!StripScreenOf(screen)) screen = nullptr;
-  progress_.push_back({&channel, screen});
+  progress_.push_back({channelId, screen});
   StripScreen* strip = StripScreenOf(screen);
   if (!strip) return;
   strip->ShowStrip(true);
@@ -91,22 +115,23 @@ void QtRefreshObserver::Begin(const Channel& channel, std::optional<StringId> te
   bar.SetCaptionFromString(text);
 }
 
-void QtRefreshObserver::Step(const Channel& channel, std::optional<StringId> text) {
-  if (StripScreen* strip = StripScreenOf(ScreenOf(channel))) {
+void QtRefreshObserver::Step(std::int32_t channelId, std::optional<StringId> text) {
+  if (StripScreen* strip = StripScreenOf(ScreenOf(channelId))) {
     strip->Strip().Step();
     strip->Strip().SetCaptionFromString(text);
   }
 }
 
-void QtRefreshObserver::Position(const Channel& channel, std::int64_t position) {
-  if (StripScreen* strip = StripScreenOf(ScreenOf(channel))) {
+void QtRefreshObserver::Position(std::int32_t channelId, std::int64_t position) {
+  if (StripScreen* strip = StripScreenOf(ScreenOf(channelId))) {
     strip->Strip().SetPosition(StripValue(position));
   }
 }
 
-void QtRefreshObserver::End(const Channel& channel) {
-  const auto ended = std::find_if(progress_.begin(), progress_.end(),
-                                  [&channel](const Progress& p) { return p.channel == &channel; });
+void QtRefreshObserver::End(std::int32_t channelId) {
+  const auto ended =
+      std::find_if(progress_.begin(), progress_.end(),
+                   [channelId](const Progress& p) { return p.channelId == channelId; });
   if (ended == progress_.end()) return;
   const QPointer<QWidget> screen = ended->screen;
   progress_.erase(ended);
@@ -116,10 +141,11 @@ void QtRefreshObserver::End(const Channel& channel) {
   strip->Strip().SetCaption(QString());
 }
 
-QWidget* QtRefreshObserver::ScreenOf(const Channel& channel) const {
+QWidget* QtRefreshObserver::ScreenOf(std::int32_t channelId) const {
   // The latest work on the channel, should it have begun twice.
-  const auto found = std::find_if(progress_.rbegin(), progress_.rend(),
-                                  [&channel](const Progress& p) { return p.channel == &channel; });
+  const auto found =
+      std::find_if(progress_.rbegin(), progress_.rend(),
+                   [channelId](const Progress& p) { return p.channelId == channelId; });
   return found == progress_.rend() ? nullptr : found->screen.data();
 }
 
@@ -177,40 +203,32 @@ void QtRefreshObserver::ReleasePodcastStrip() {
   strip->ShowStrip(false);
 }
 
-void QtRefreshObserver::PodcastObserver::ChannelStatusChanged(const ChannelPtr& channel) {
-  owner_.ChannelStatusChanged(channel);
+void QtRefreshObserver::PodcastFinished(const PodcastResult& result,
+                                        const RefreshCompletion& completion) {
+  // The file changed, not the read state: under New Headlines Only an unread headline keeps its
+  // row.
+  const ChannelPtr& shown = headlines_.CurrentChannel();
+  if (shown && shown->ID == result.item.channelId) headlines_.UpdateItem(result.item, false);
+  if (completion) Complete(result.item.channelId, completion);
 }
 
-void QtRefreshObserver::PodcastObserver::ChannelUpdated(const ChannelPtr& channel) {
-  owner_.ChannelUpdated(channel);
-}
-
-void QtRefreshObserver::PodcastObserver::BeginProgress(const ChannelPtr&, std::optional<StringId>,
-                                                       std::int64_t steps) {
+void QtRefreshObserver::PodcastReporter::BeginPodcast(std::int32_t, std::int64_t steps) {
   owner_.OnUiThread([this, steps] { owner_.PodcastBegin(steps); });
 }
 
-void QtRefreshObserver::PodcastObserver::StepProgress(const ChannelPtr&, std::optional<StringId>) {
-  owner_.OnUiThread([this] { owner_.PodcastPosition(owner_.podcast_.position + 1); });
+void QtRefreshObserver::PodcastReporter::PodcastPosition(std::int32_t, std::int64_t bytes) {
+  owner_.OnUiThread([this, bytes] { owner_.PodcastPosition(bytes); });
 }
 
-void QtRefreshObserver::PodcastObserver::SetProgressPos(const ChannelPtr&, std::int64_t position) {
-  owner_.OnUiThread([this, position] { owner_.PodcastPosition(position); });
-}
-
-void QtRefreshObserver::PodcastObserver::EndProgress(const ChannelPtr&) {
+void QtRefreshObserver::PodcastReporter::EndPodcast(std::int32_t) {
   owner_.OnUiThread([this] { owner_.PodcastEnd(); });
 }
 
-void QtRefreshObserver::PodcastObserver::ItemRowChanged(const ChannelPtr& channel,
-                                                        const ItemKey& item) {
-  owner_.ItemRowChanged(channel, item);
-}
-
-void QtRefreshObserver::PodcastObserver::RefreshDone(const ChannelPtr& channel,
-                                                     RefreshOutcome outcome,
+void QtRefreshObserver::PodcastReporter::PodcastDone(const PodcastResult& result,
                                                      RefreshCompletion completion) {
-  owner_.RefreshDone(channel, outcome, std::move(completion));
+  owner_.OnUiThread([this, result, completion = std::move(completion)] {
+    owner_.PodcastFinished(result, completion);
+  });
 }
 
 }  // namespace tw

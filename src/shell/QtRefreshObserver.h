@@ -1,9 +1,10 @@
 #pragma once
 
 // The refresh engine's observer in the reader. Every call comes from a worker; each is queued
-// onto the user-interface thread and handled there: the category list's row icon and row, the
-// headlines of a channel whose items changed, the progress strip, and the completion of a single
-// refresh.
+// onto the user-interface thread and handled there: a refresh's result is applied to the store
+// there, and then the category list's row icon and row, the headlines of a channel whose items
+// changed, the progress strip, the store's update date and the completion of a single refresh
+// follow.
 //
 // A channel's progress stays on the strip of the screen that was shown when its work began (none
 // when that screen has no strip), so that its later steps and its end reach the strip they
@@ -16,10 +17,12 @@
 
 #include <QObject>
 #include <QPointer>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "PodcastObserver.h"
 #include "RefreshObserver.h"
 
 class QWidget;
@@ -35,30 +38,29 @@ class QtRefreshObserver final : public QObject, public RefreshObserver {
   Q_OBJECT
 
 public:
-  QtRefreshObserver(CategoryScreen& category, HeadlinesScreen& headlines,
-                    const ChannelStore& store);
+  QtRefreshObserver(CategoryScreen& category, HeadlinesScreen& headlines, ChannelStore& store);
   ~QtRefreshObserver() override;
 
   // Progress goes to the strip of this window's current screen; without a window it shows
   // nowhere.
   void Attach(MainWindow* window);
 
-  void ChannelStatusChanged(const ChannelPtr& channel) override;
-  void ChannelUpdated(const ChannelPtr& channel) override;
-  void BeginProgress(const ChannelPtr& channel, std::optional<StringId> text,
+  void RefreshBegun(std::int32_t channelId) override;
+  void BeginProgress(std::int32_t channelId, std::optional<StringId> text,
                      std::int64_t steps) override;
-  void StepProgress(const ChannelPtr& channel, std::optional<StringId> text) override;
-  void SetProgressPos(const ChannelPtr& channel, std::int64_t position) override;
-  void EndProgress(const ChannelPtr& channel) override;
-  void ItemRowChanged(const ChannelPtr& channel, const ItemKey& item) override;
-  void RefreshDone(const ChannelPtr& channel, RefreshOutcome outcome,
+  void StepProgress(std::int32_t channelId, std::optional<StringId> text) override;
+  void SetProgressPos(std::int32_t channelId, std::int64_t position) override;
+  void EndProgress(std::int32_t channelId) override;
+  void RefreshResultReady(RefreshResult result) override;
+  void RefreshDone(std::int32_t channelId, RefreshOutcome outcome,
                    RefreshCompletion completion) override;
+  void RefreshAllDone(const RefreshTally& tally) override;
 
-  RefreshObserver& PodcastReports() { return podcastReports_; }
+  PodcastObserver& PodcastReports() { return podcastReports_; }
 
 private:
   struct Progress {
-    const Channel* channel;
+    std::int32_t channelId;
     // Gone with the window: the progress then shows nowhere.
     QPointer<QWidget> screen;
   };
@@ -72,39 +74,36 @@ private:
     QPointer<QWidget> screen;
   };
 
-  // Everything but the progress is handled as for a refresh.
-  class PodcastObserver final : public RefreshObserver {
+  class PodcastReporter final : public PodcastObserver {
   public:
-    explicit PodcastObserver(QtRefreshObserver& owner) : owner_(owner) {}
+    explicit PodcastReporter(QtRefreshObserver& owner) : owner_(owner) {}
 
-    void ChannelStatusChanged(const ChannelPtr& channel) override;
-    void ChannelUpdated(const ChannelPtr& channel) override;
-    void BeginProgress(const ChannelPtr& channel, std::optional<StringId> text,
-                       std::int64_t steps) override;
-    void StepProgress(const ChannelPtr& channel, std::optional<StringId> text) override;
-    void SetProgressPos(const ChannelPtr& channel, std::int64_t position) override;
-    void EndProgress(const ChannelPtr& channel) override;
-    void ItemRowChanged(const ChannelPtr& channel, const ItemKey& item) override;
-    void RefreshDone(const ChannelPtr& channel, RefreshOutcome outcome,
-                     RefreshCompletion completion) override;
+    void BeginPodcast(std::int32_t channelId, std::int64_t steps) override;
+    void PodcastPosition(std::int32_t channelId, std::int64_t bytes) override;
+    void EndPodcast(std::int32_t channelId) override;
+    void PodcastDone(const PodcastResult& result, RefreshCompletion completion) override;
 
   private:
     QtRefreshObserver& owner_;
   };
 
   void OnUiThread(std::function<void()> call);
-  void Begin(const Channel& channel, std::optional<StringId> text, std::int64_t steps);
-  void Step(const Channel& channel, std::optional<StringId> text);
-  void Position(const Channel& channel, std::int64_t position);
-  void End(const Channel& channel);
+  void ShowUpdating(std::int32_t channelId);
+  void Apply(RefreshResult& result);
+  void Complete(std::int32_t channelId, const RefreshCompletion& completion);
+  void Begin(std::int32_t channelId, std::optional<StringId> text, std::int64_t steps);
+  void Step(std::int32_t channelId, std::optional<StringId> text);
+  void Position(std::int32_t channelId, std::int64_t position);
+  void End(std::int32_t channelId);
   // The screen that shows the channel's progress; none when it shows nowhere.
-  QWidget* ScreenOf(const Channel& channel) const;
+  QWidget* ScreenOf(std::int32_t channelId) const;
   // Whether a refresh's or the podcast's progress shows on the screen's strip.
   bool StripInUse(const QWidget* screen) const;
 
   void PodcastBegin(std::int64_t steps);
   void PodcastPosition(std::int64_t position);
   void PodcastEnd();
+  void PodcastFinished(const PodcastResult& result, const RefreshCompletion& completion);
   // Moves the podcast's progress to the strip it belongs on now, and shows it there.
   void ShowPodcast();
   // The current screen when it has an item for the podcast commands and a strip.
@@ -114,12 +113,12 @@ private:
 
   CategoryScreen& category_;
   HeadlinesScreen& headlines_;
-  const ChannelStore& store_;
+  ChannelStore& store_;
   QPointer<MainWindow> window_;
   // In the order the channels began.
   std::vector<Progress> progress_;
   PodcastProgress podcast_;
-  PodcastObserver podcastReports_{*this};
+  PodcastReporter podcastReports_{*this};
 };
 
 }  // namespace tw

@@ -47,6 +47,19 @@ Channel::ItemList Channel::ReplaceItems(ItemList items) {
   return items;
 }
 
+void Channel::AdoptFeed(FeedKind kind, ItemList items, ChannelImage feedImage,
+                        OptionalText feedEncoding) {
+  // Destroyed only once the guard is released.
+  const ItemList replaced = ReplaceItems(std::move(items));
+  const auto lock = LockItems();
+  feedKind = kind;
+  encoding = std::move(feedEncoding);
+  image = std::move(feedImage);
+  matchCount = 0;
+  const std::int32_t count = RecountItems();
+  SetNewItemCount(count - CountReadItems());
+}
+
 FeedItem* Channel::ItemOf(const ItemKey& key) const {
   if (key.channelId != ID || key.list != listId_ || key.position < 0 ||
       static_cast<std::size_t>(key.position) >= items_.size()) {

@@ -92,6 +92,9 @@ public:
   // looked at or destroyed outside the guard. The keys of the previous items name nothing from
   // now on; the counts are left to the caller.
   ItemList ReplaceItems(ItemList items);
+  // Takes the items of a feed just read and what the feed said of the channel, as if the list had
+  // been cleared and filled: the counts follow, and the match count becomes 0.
+  void AdoptFeed(FeedKind kind, ItemList items, ChannelImage feedImage, OptionalText feedEncoding);
 
   const ItemList& Items() const { return items_; }
   // The number of the list held now.
@@ -128,6 +131,9 @@ private:
   std::uint64_t listId_ = NewItemListId();
   ItemList items_;
 };
+
+using ChannelPtr = std::shared_ptr<Channel>;
+using ChannelList = std::vector<ChannelPtr>;
 
 // Copies title, address and ID. With items, the destination's items are replaced by copies of the
 // source's, as the read-state carry-over keeps them.

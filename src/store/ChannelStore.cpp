@@ -173,6 +173,15 @@ bool ChannelStore::IsUrlSubscribed(const OptionalText& url) const {
                     [&url](const Channel& channel) { return SameText(channel.xmlUrl, url); });
 }
 
+ChannelPtr ChannelStore::FindChannel(std::int32_t id) const {
+  for (const auto& category : categories) {
+    for (const ChannelPtr& channel : category->Channels()) {
+      if (channel->ID == id) return channel;
+    }
+  }
+  return nullptr;
+}
+
 bool ChannelStore::AnyChannelDue() const {
   return AnyChannel(categories, [this](const Channel& channel) { return IsChannelDue(channel); });
 }

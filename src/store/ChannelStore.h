@@ -52,6 +52,8 @@ public:
   // Holders of the channel keep it alive.
   bool RemoveChannel(const Channel* channel);
   bool IsUrlSubscribed(const OptionalText& url) const;
+  // The channel of that ID in any category; none when no category has it.
+  ChannelPtr FindChannel(std::int32_t id) const;
 
   // The due tests also run on the refresh workers.
   bool AnyChannelDue() const;

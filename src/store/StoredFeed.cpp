@@ -47,19 +47,9 @@ FeedContent ContentFromChannel(const Channel& channel) {
   return content;
 }
 
-// Only what the carry-over compares and carries: the descriptions can be large.
 Channel::ItemList ReadStateOfItems(const Channel& channel) {
   const auto lock = channel.LockItems();
-  Channel::ItemList states;
-  states.reserve(channel.Items().size());
-  for (const auto& item : channel.Items()) {
-    auto state = std::make_unique<FeedItem>();
-    state->link = item->link;
-    state->pubDate = item->pubDate;
-    state->read = item->read;
-    states.push_back(std::move(state));
-  }
-  return states;
+  return ReadStateOf(channel.Items());
 }
 
 // The fresh items replace the previous ones as if the list had been cleared and filled, and the
@@ -70,15 +60,8 @@ void Install(Channel& channel, FeedKind kind, FeedContent content, bool readStat
     const OptionalText name = ImageFileName(channel.ID, content.image.url);
     content.image.localName = name ? OptionalText(CopyText(*name, kPathLimit)) : std::nullopt;
   }
-  // Destroyed only once the guard is released.
-  const Channel::ItemList replaced = channel.ReplaceItems(std::move(content.items));
-  const auto lock = channel.LockItems();
-  channel.feedKind = kind;
-  channel.encoding = std::move(content.encoding);
-  channel.image = std::move(content.image);
-  channel.matchCount = 0;
-  const std::int32_t count = channel.RecountItems();
-  channel.SetNewItemCount(count - channel.CountReadItems());
+  channel.AdoptFeed(kind, std::move(content.items), std::move(content.image),
+                    std::move(content.encoding));
   // The flags the carry-over gave are not in the file yet.
   if (readStateChanged) channel.itemsChanged = true;
 }

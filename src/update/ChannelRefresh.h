@@ -4,9 +4,9 @@
 // state of the previous items, fetch the logo and the offline content the channel asks for, and
 // show each step through the observer.
 //
-// Threads. Whoever runs it has claimed the channel (RefreshClaims), so no other refresh touches
-// it meanwhile. The channel's fields are read and written under its items guard, in short steps;
-// no lock is held across a transfer, a parse or a call of the observer.
+// Threads. The refresh works on its snapshot of the channel and on a channel of its own, and
+// hands back a RefreshResult: it never reads or changes the store's channel. Whoever runs it has
+// claimed the channel (RefreshClaims), so that no other refresh writes its files meanwhile.
 
 #include <cstdint>
 #include <filesystem>
@@ -19,15 +19,14 @@
 #include "DownloadOptions.h"
 #include "FeedFetch.h"
 #include "RefreshObserver.h"
+#include "RefreshResult.h"
 #include "RefreshServices.h"
+#include "RefreshSnapshot.h"
 #include "StorageLayout.h"
 #include "StringId.h"
 #include "TransferBatch.h"
 
 namespace tw {
-
-// 3, and one more for each offline step that shows its own progress.
-std::int64_t ProgressSteps(const Channel& channel);
 
 // The transfer of a channel's logo into its file in the data folder.
 struct LogoFetch {
@@ -51,49 +50,35 @@ public:
     TransferRunner runTransfer;
   };
 
-  ChannelRefresh(const RefreshServices& services, ChannelPtr channel);
+  ChannelRefresh(const RefreshServices& services, const RefreshSnapshot& snapshot);
 
-  // Alone: everything is fetched in this thread. Ends with the progress strip hidden, whatever
-  // the outcome.
-  RefreshOutcome Run();
-  RefreshOutcome Run(const InRun& run);
+  // Alone: everything is fetched in this thread.
+  RefreshResult Run();
+  RefreshResult Run(const InRun& run);
   // After a Run in a refresh of all channels: the logo's transfer, when the channel names a logo
   // and the refresh came as far as its step.
   std::optional<LogoFetch> TakeLogo();
 
 private:
-  struct Settings {
-    OptionalText url;
-    Credentials credentials;
-    ChannelStatus status = ChannelStatus::Idle;
-    std::int64_t steps = 0;
-    bool showEmbedImages = false;
-    bool dwnldEmbedImages = false;
-    bool dwnldStories = false;
-    bool dwnldPodcasts = false;
-  };
-
-  RefreshOutcome RunSteps();
-  Settings TakeSettings() const;
-  RefreshOutcome Steps();
+  RefreshResult RunSteps();
+  void Steps();
   FetchedFeed Bring() const;
   FetchedFeed FetchHere() const;
-  std::optional<std::filesystem::path> GiveStoredFeedName();
-  RefreshOutcome Complete(const std::filesystem::path& stored,
-                          const std::filesystem::path& incoming);
+  void Complete(const std::filesystem::path& stored, const std::filesystem::path& incoming);
   bool ReadFeed(const std::filesystem::path& stored, const std::filesystem::path& incoming);
+  void MakeWorkingChannel(const std::filesystem::path& stored, bool readStored);
   std::optional<LogoFetch> LogoOfChannel() const;
   void FetchOfflineContent();
   void KeepItemState(const std::filesystem::path& stored);
-  void SetStatus(ChannelStatus status);
-  // True when the channel was still marked as updating.
-  bool ResetUpdatingStatus();
-  RefreshOutcome Fail(StringId textId, std::optional<int> code);
-  RefreshOutcome Stopped();
+  void TakeFeed();
+  void Fail(RefreshEnd end, StringId text, std::optional<int> code);
 
   const RefreshServices& services_;
-  const ChannelPtr channel_;
-  Settings settings_;
+  const RefreshSnapshot& snapshot_;
+  const std::int32_t id_;
+  // The channel as the refresh makes it: the fresh items and what the feed says of it.
+  Channel working_;
+  RefreshResult result_;
   // Empty when alone.
   InRun run_;
   std::optional<LogoFetch> leftLogo_;

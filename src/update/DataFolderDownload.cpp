@@ -27,6 +27,14 @@ std::optional<Credentials> CredentialsFor(const Channel& channel, std::u16string
   return Credentials{channel.userName.value_or(u""), channel.password.value_or(u"")};
 }
 
+DownloadResult DownloadPodcastFile(std::u16string_view url, std::u16string_view relativeName,
+                                   const DownloadOptions& options, StorageLayout& layout,
+                                   DataConnection& connection) {
+  DownloadOptions podcast = options;
+  podcast.keepPartialForResume = true;
+  return DownloadToDataFolder(url, relativeName, podcast, layout, connection);
+}
+
 DownloadResult DownloadPodcast(const Channel& channel, const FeedItem& item,
                                const DownloadOptions& options, StorageLayout& layout,
                                DataConnection& connection) {
@@ -34,8 +42,7 @@ DownloadResult DownloadPodcast(const Channel& channel, const FeedItem& item,
   if (!name) return {false, kDownloadFailedInside};
   DownloadOptions podcast = options;
   podcast.credentials = CredentialsFor(channel, *item.enclosureUrl);
-  podcast.keepPartialForResume = true;
-  return DownloadToDataFolder(*item.enclosureUrl, *name, podcast, layout, connection);
+  return DownloadPodcastFile(*item.enclosureUrl, *name, podcast, layout, connection);
 }
 
 }  // namespace tw

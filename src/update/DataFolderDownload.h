@@ -28,9 +28,14 @@ DownloadResult DownloadToDataFolder(std::u16string_view url, std::u16string_view
 // to have the password sent to a server of its choosing.
 std::optional<Credentials> CredentialsFor(const Channel& channel, std::u16string_view address);
 
+// Downloads a podcast into its file in the data folder, keeping a broken transfer's part for the
+// next attempt to resume.
+DownloadResult DownloadPodcastFile(std::u16string_view url, std::u16string_view relativeName,
+                                   const DownloadOptions& options, StorageLayout& layout,
+                                   DataConnection& connection);
 // Downloads the item's enclosure into its podcast file, with the channel's user name and password
-// when it is on the feed's server, keeping a broken transfer's part for the next attempt to
-// resume. An item without an enclosure, or not the channel's, fails with kDownloadFailedInside.
+// when it is on the feed's server. An item without an enclosure, or not the channel's, fails with
+// kDownloadFailedInside.
 DownloadResult DownloadPodcast(const Channel& channel, const FeedItem& item,
                                const DownloadOptions& options, StorageLayout& layout,
                                DataConnection& connection);

@@ -5,24 +5,20 @@
 
 #include "ChannelFiles.h"
 #include "DataFolderDownload.h"
-#include "StorageNames.h"
 
 namespace tw {
 
-std::u16string StoredFeedNameOf(const Channel& channel) {
-  return channel.storedFeedName.value_or(StoredFeedFileName(channel.ID));
-}
-
-std::optional<FeedFetchJob> FeedFetchJobOf(const Channel& channel, std::u16string_view suffix,
-                                           DownloadOptions options, StorageLayout& layout) {
-  if (!channel.xmlUrl || channel.xmlUrl->empty()) return std::nullopt;
-  const std::u16string storedName = StoredFeedNameOf(channel);
-  const auto stored = ConfinedDataPath(layout, channel.ID, storedName);
+std::optional<FeedFetchJob> FeedFetchJobOf(const RefreshSnapshot& channel,
+                                           std::u16string_view suffix, DownloadOptions options,
+                                           StorageLayout& layout) {
+  if (!channel.url || channel.url->empty()) return std::nullopt;
+  const std::u16string& storedName = channel.storedFeedName;
+  const auto stored = ConfinedDataPath(layout, channel.channelId, storedName);
   if (!stored) return std::nullopt;
   std::filesystem::path incoming = *stored;
   incoming += std::u16string(suffix);
   options.sizeLimit = kFeedSizeLimit;
-  return FeedFetchJob{*channel.xmlUrl, storedName + std::u16string(suffix), std::move(incoming),
+  return FeedFetchJob{*channel.url, storedName + std::u16string(suffix), std::move(incoming),
                       std::move(options)};
 }
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "Channel.h"
 #include "DataConnection.h"
 #include "DownloadOptions.h"
+#include "RefreshSnapshot.h"
 #include "StorageLayout.h"
 
 namespace tw {
@@ -35,13 +35,12 @@ struct FetchedFeed {
   std::filesystem::path incoming;
 };
 
-// The stored feed's name, or the one the channel will be given.
-std::u16string StoredFeedNameOf(const Channel& channel);
-// Taken from the channel, under its guard, with the options limited to kFeedSizeLimit. None when
-// the channel has no address, or when the name of its stored feed would reach beyond the
-// channel's own files.
-std::optional<FeedFetchJob> FeedFetchJobOf(const Channel& channel, std::u16string_view suffix,
-                                           DownloadOptions options, StorageLayout& layout);
+// Taken from the channel's snapshot, with the options limited to kFeedSizeLimit. None when the
+// channel has no address, or when the name of its stored feed would reach beyond the channel's
+// own files.
+std::optional<FeedFetchJob> FeedFetchJobOf(const RefreshSnapshot& channel,
+                                           std::u16string_view suffix, DownloadOptions options,
+                                           StorageLayout& layout);
 // Replaces what an earlier, broken run may have left under the name, so that only a copy that
 // this fetch brought is ever read.
 FetchedFeed FetchFeed(const FeedFetchJob& job, StorageLayout& layout, DataConnection& connection);

@@ -16,9 +16,6 @@
 #include "UrlParts.h"
 #include "WebAddress.h"
 
-// Only the refresh's own thread changes a channel's items while it runs, so the steps read them
-// without the guard; the screens read them meanwhile, so every change is made under it.
-
 namespace tw {
 
 namespace fs = std::filesystem;
@@ -117,7 +114,6 @@ void StripImages(Channel& channel, const OfflineContext& context) {
     if (Stopped(context)) return;
     std::u16string text = ImageWorkingCopy(item->description);
     if (!RemoveImageTags(text)) continue;
-    const auto guard = channel.LockItems();
     item->description = std::move(text);
     channel.itemsChanged = true;
   }
@@ -132,7 +128,6 @@ void DownloadEmbeddedImages(Channel& channel, const OfflineContext& context) {
     const std::vector<int>& codes = pending.errorCodes;
     if (std::find(codes.begin(), codes.end(), kDownloadStopped) != codes.end()) return;
     FeedItem& item = *pending.item;
-    const auto guard = channel.LockItems();
     item.embeddedImages.insert(item.embeddedImages.end(), pending.images.localNames.begin(),
                                pending.images.localNames.end());
     item.description = std::move(pending.images.text);
@@ -153,15 +148,11 @@ void DownloadStories(Channel& channel, const OfflineContext& context) {
 
 DownloadResult DownloadPodcasts(Channel& channel, const OfflineContext& context) {
   DownloadResult last;
-  const Channel::ItemList& items = channel.Items();
-  for (std::size_t position = 0; position < items.size(); ++position) {
+  for (const auto& item : channel.Items()) {
     if (Stopped(context)) return last;
-    const FeedItem& item = *items[position];
-    if (!item.HasEnclosure() || !IsWebAddress(*item.enclosureUrl)) continue;
-    last = DownloadPodcast(channel, item, BaseOptions(context), context.layout, context.connection);
-    if (last.success && context.itemRowChanged) {
-      context.itemRowChanged(channel.KeyOfItem(static_cast<int>(position)));
-    }
+    if (!item->HasEnclosure() || !IsWebAddress(*item->enclosureUrl)) continue;
+    last =
+        DownloadPodcast(channel, *item, BaseOptions(context), context.layout, context.connection);
   }
   return last;
 }
@@ -181,9 +172,7 @@ RewrittenImages RewriteImageSource(std::u16string_view text, int channelId, int 
   return images;
 }
 
-// Local work only, so the guard is held throughout: the item list cannot be swapped underneath.
 void RewriteStoredImages(Channel& channel, StorageLayout& layout) {
-  const auto guard = channel.LockItems();
   if (!channel.showEmbedImages) return;
   const Channel::ItemList& items = channel.Items();
   for (std::size_t index = 0; index < items.size(); ++index) {

@@ -2,14 +2,10 @@
 
 // What a channel asks for beyond its feed, fetched at the end of each successful refresh so that
 // items read offline: the pictures their texts show, the pages they link to (stories) and their
-// podcasts. Runs on the refresh's own thread.
-//
-// Threads. Downloads run without any lock; each change to an item (description, embedded-image
-// list) is made under the channel's items guard in one short step, because the screens read the
-// items meanwhile.
+// podcasts. Runs on the refresh's own thread, on the channel the refresh makes: the new texts
+// reach the store's channel with the refresh's result.
 
 #include <atomic>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +25,6 @@ struct OfflineContext {
   DownloadSettings settings;
   // Stop Refresh: looked at between items and between the blocks of a transfer.
   const std::atomic<bool>& stopRefresh;
-  // A podcast of the item arrived; its headline row shows the file as present from now on.
-  std::function<void(const ItemKey&)> itemRowChanged;
   // Where the pictures are fetched: a refresh of all channels lends its download threads, which
   // take a few at a time within their limits per server. None: one after another, here.
   TransferRunner runTransfer = {};
@@ -69,8 +63,7 @@ RewrittenImages RewriteImageSource(std::u16string_view text, int channelId, int 
 // images gets the sources of the pictures already on disk pointed at them again (nothing is
 // fetched; does nothing when showEmbedImages is clear). Only items with a list of embedded images
 // are looked at: files are named by the item's place, so without a list a file there belongs to
-// whichever item held that place when pictures were last fetched. Takes the items guard itself;
-// must not be called while holding it.
+// whichever item held that place when pictures were last fetched.
 void RewriteStoredImages(Channel& channel, StorageLayout& layout);
 
 }  // namespace tw

@@ -1,46 +1,33 @@
 #include "PodcastDownload.h"
 
-#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "ChannelFiles.h"
 #include "DataFolderDownload.h"
-#include "ChannelRefresh.h"
+#include "RefreshServices.h"
+#include "RefreshSnapshot.h"
 
 namespace tw {
 
+// What the download needs of the channel and the item, taken on the thread that owns them: the
+// podcast file is named by the item's place, and only the feed's server gets the channel's user
+// name and password.
+struct PodcastDownload::Job {
+  ItemKey item;
+  std::u16string url;
+  std::u16string fileName;
+  std::optional<Credentials> credentials;
+  std::int64_t fallbackSteps = 0;
+};
+
 namespace {
 
-// What the download needs of the channel, copied under its guard, since a refresh may replace
-// the items while the podcast arrives: the credentials, and the items up to this one, which
-// keeps its place and so gets its own file name. None when the item has no podcast or is not
-// the channel's.
-std::shared_ptr<const Channel> StandIn(const Channel& channel, const ItemKey& key) {
-  const auto lock = channel.LockItems();
-  const FeedItem* item = channel.ItemOf(key);
-  if (!item || !item->HasEnclosure()) return nullptr;
-  auto standIn = std::make_shared<Channel>();
-  standIn->ID = channel.ID;
-  standIn->userName = channel.userName;
-  standIn->password = channel.password;
-  for (const auto& held : channel.Items()) {
-    auto place = std::make_unique<FeedItem>();
-    const bool found = held.get() == item;
-    if (found) {
-      place->enclosureUrl = item->enclosureUrl;
-      place->mediaKind = item->mediaKind;
-    }
-    standIn->AppendItem(std::move(place));
-    if (found) break;
-  }
-  return standIn;
-}
-
-std::int64_t FallbackSteps(const Channel& channel) {
-  const auto lock = channel.LockItems();
-  return ProgressSteps(channel);
+std::optional<std::u16string> EnclosureOf(const FeedItem* item) {
+  if (!item || !item->HasEnclosure()) return std::nullopt;
+  return *item->enclosureUrl;
 }
 
 RefreshOutcome OutcomeOf(const DownloadResult& result) {
@@ -50,7 +37,7 @@ RefreshOutcome OutcomeOf(const DownloadResult& result) {
 
 }  // namespace
 
-PodcastDownload::PodcastDownload(RefreshServices services) : services_(services) {}
+PodcastDownload::PodcastDownload(PodcastServices services) : services_(services) {}
 
 PodcastDownload::~PodcastDownload() {
   const bool wasStopping = services_.stops.podcast.exchange(true);
@@ -58,13 +45,17 @@ PodcastDownload::~PodcastDownload() {
   services_.stops.podcast = wasStopping;
 }
 
-bool PodcastDownload::Start(ChannelPtr channel, const ItemKey& item, RefreshCompletion completion) {
+bool PodcastDownload::Start(const ChannelPtr& channel, const ItemKey& item,
+                            RefreshCompletion completion) {
   if (!channel) return false;
-  std::shared_ptr<const Channel> standIn = StandIn(*channel, item);
-  if (!standIn || running_.exchange(true)) return false;
+  const FeedItem* held = channel->ItemOf(item);
+  const std::optional<std::u16string> url = EnclosureOf(held);
+  const OptionalText name = url ? PodcastNameOf(*channel, *held) : std::nullopt;
+  if (!name || running_.exchange(true)) return false;
   services_.stops.podcast = false;
-  const bool started = worker_.Start(
-      [this, channel, item, standIn, completion] { Run(channel, item, *standIn, completion); });
+  const auto job = std::make_shared<const Job>(
+      Job{item, *url, *name, CredentialsFor(*channel, *url), ProgressSteps(*channel)});
+  const bool started = worker_.Start([this, job, completion] { Run(*job, completion); });
   if (!started) running_ = false;
   return started;
 }
@@ -75,32 +66,30 @@ bool PodcastDownload::StopAsked() const { return services_.stops.podcast; }
 
 void PodcastDownload::Wait() { worker_.JoinAll(); }
 
-void PodcastDownload::Run(const ChannelPtr& channel, const ItemKey& item, const Channel& standIn,
-                          const RefreshCompletion& completion) {
-  RefreshObserver& observer = services_.observer;
-  const std::int64_t fallbackSteps = FallbackSteps(*channel);
+void PodcastDownload::Run(const Job& job, const RefreshCompletion& completion) {
+  PodcastObserver& observer = services_.observer;
+  const std::int32_t id = job.item.channelId;
   bool shown = false;
-  DownloadOptions options = TransferOptions(services_, CredentialsOf(standIn));
+  DownloadOptions options = TransferOptions(services_.settings, services_.stops, job.credentials);
   options.progress = [&](DownloadPhase phase, std::int64_t total, std::int64_t done) {
     switch (phase) {
       case DownloadPhase::Started:
-        observer.BeginProgress(channel, std::nullopt, total > 0 ? total : fallbackSteps);
+        observer.BeginPodcast(id, total > 0 ? total : job.fallbackSteps);
         shown = true;
         break;
       case DownloadPhase::Block:
-        observer.SetProgressPos(channel, done);
+        observer.PodcastPosition(id, done);
         break;
       case DownloadPhase::Finished:
-        observer.EndProgress(channel);
+        observer.EndPodcast(id);
         shown = false;
         break;
     }
   };
-  const DownloadResult result = DownloadPodcast(standIn, *standIn.Items().back(), options,
-                                                services_.layout, services_.connection);
-  if (shown) observer.EndProgress(channel);
-  observer.ItemRowChanged(channel, item);
-  observer.RefreshDone(channel, OutcomeOf(result), completion);
+  const DownloadResult result =
+      DownloadPodcastFile(job.url, job.fileName, options, services_.layout, services_.connection);
+  if (shown) observer.EndPodcast(id);
+  observer.PodcastDone({job.item, OutcomeOf(result)}, completion);
   services_.stops.podcast = false;
   running_ = false;
 }

@@ -4,25 +4,44 @@
 
 namespace tw {
 
-bool RefreshClaims::Claim(const Channel& channel, const RefreshCompletion& waiting) {
+bool RefreshClaims::Claim(std::int32_t channelId, const RefreshCompletion& waiting) {
   const std::lock_guard lock(mutex_);
-  const auto [entry, claimed] = claimed_.try_emplace(&channel);
+  const auto [entry, claimed] = claimed_.try_emplace(channelId);
   if (!claimed && waiting) entry->second.push_back(waiting);
   return claimed;
 }
 
-std::vector<RefreshCompletion> RefreshClaims::Release(const Channel& channel) {
+bool RefreshClaims::ClaimUnlessLeft(std::int32_t channelId) {
   const std::lock_guard lock(mutex_);
-  const auto found = claimed_.find(&channel);
+  return !left_.contains(channelId) && claimed_.try_emplace(channelId).second;
+}
+
+bool RefreshClaims::Leave(std::int32_t channelId, const RefreshCompletion& afterRefresh) {
+  const std::lock_guard lock(mutex_);
+  left_.insert(channelId);
+  const auto found = claimed_.find(channelId);
+  if (found == claimed_.end()) return false;
+  if (afterRefresh) found->second.push_back(afterRefresh);
+  return true;
+}
+
+void RefreshClaims::ForgetLeft() {
+  const std::lock_guard lock(mutex_);
+  left_.clear();
+}
+
+std::vector<RefreshCompletion> RefreshClaims::Release(std::int32_t channelId) {
+  const std::lock_guard lock(mutex_);
+  const auto found = claimed_.find(channelId);
   if (found == claimed_.end()) return {};
   std::vector<RefreshCompletion> waiting = std::move(found->second);
   claimed_.erase(found);
   return waiting;
 }
 
-bool RefreshClaims::IsClaimed(const Channel& channel) const {
+bool RefreshClaims::IsClaimed(std::int32_t channelId) const {
   const std::lock_guard lock(mutex_);
-  return claimed_.contains(&channel);
+  return claimed_.contains(channelId);
 }
 
 bool RefreshClaims::AnyClaimed() const {

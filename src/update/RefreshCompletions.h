@@ -3,7 +3,8 @@
 // The three routines that end a single refresh started from the screens, as completions for
 // RefreshEngine::RefreshChannel. They run on the user-interface thread (the observer's
 // RefreshDone brings them there) and show the channel as the refresh left it: its headlines, or
-// its error text in their place.
+// its error text in their place. A channel that has left the store meanwhile is not shown; the
+// cursor returns to the arrow all the same.
 
 #include "RefreshObserver.h"
 

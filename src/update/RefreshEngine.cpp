@@ -5,8 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "FeedFetch.h"
-#include "FetchAhead.h"
 #include "ScopedDataConnection.h"
 #include "StorePersistence.h"
 
@@ -74,24 +72,25 @@ bool RefreshEngine::RefreshChannel(ChannelPtr channel, bool onWorker, RefreshCom
   if (!channel) return false;
   if (kind != SingleRefresh::Aside) services_.stops.refresh = false;
   if (kind == SingleRefresh::Running) completion = RunningUntil(std::move(completion));
-  if (!claims_.Claim(*channel, completion)) return false;
+  if (!claims_.Claim(channel->ID, completion)) return false;
+  const auto snapshot = std::make_shared<const RefreshSnapshot>(TakeRefreshSnapshot(*channel));
   if (!onWorker) {
-    RefreshClaimed(channel, std::move(completion));
+    RefreshClaimed(*snapshot, std::move(completion));
     return true;
   }
-  if (workers_.Start([this, channel, completion] { RefreshClaimed(channel, completion); })) {
+  if (workers_.Start([this, snapshot, completion] { RefreshClaimed(*snapshot, completion); })) {
     return true;
   }
-  // Whoever waits for the completion (a wait cursor, the running flag) must not wait forever.
-  Finish(channel, RefreshOutcome::Failed, std::move(completion));
+  // Whoever waits for the completion (a wait cursor, the running state) must not wait forever.
+  Finish(channel->ID, RefreshOutcome::Failed, std::move(completion));
   return false;
 }
 
 bool RefreshEngine::RefreshAll(bool force, const ChannelList& listed) {
   if (allRunning_.exchange(true)) return false;
-  ChannelList order = BeginAll(listed);
-  const bool started = workers_.Start([this, force, order = std::move(order)] {
-    RunAll(force, order);
+  const std::shared_ptr<const Run> run = BeginAll(force, listed);
+  const bool started = workers_.Start([this, run] {
+    RunAll(*run);
     allRunning_ = false;
   });
   if (!started) allRunning_ = false;
@@ -100,9 +99,13 @@ bool RefreshEngine::RefreshAll(bool force, const ChannelList& listed) {
 
 std::optional<RefreshTally> RefreshEngine::RefreshAllNow(bool force, const ChannelList& listed) {
   if (allRunning_.exchange(true)) return std::nullopt;
-  const RefreshTally tally = RunAll(force, BeginAll(listed));
+  const RefreshTally tally = RunAll(*BeginAll(force, listed));
   allRunning_ = false;
   return tally;
+}
+
+bool RefreshEngine::ChannelLeft(std::int32_t channelId, RefreshCompletion afterRefresh) {
+  return claims_.Leave(channelId, afterRefresh);
 }
 
 bool RefreshEngine::Running() const { return allRunning_ || *singleRunning_; }
@@ -113,42 +116,50 @@ bool RefreshEngine::StopAsked() const { return services_.stops.refresh; }
 
 bool RefreshEngine::Busy() const { return allRunning_ || claims_.AnyClaimed(); }
 
-bool RefreshEngine::IsRefreshing(const Channel& channel) const {
-  return claims_.IsClaimed(channel);
+bool RefreshEngine::IsRefreshing(std::int32_t channelId) const {
+  return claims_.IsClaimed(channelId);
 }
 
 void RefreshEngine::Wait() { workers_.JoinAll(); }
 
-// The store's lists carry no lock, so they are saved and looked at here, in the caller's thread,
-// and the worker only sees the snapshot.
-ChannelList RefreshEngine::BeginAll(const ChannelList& listed) {
+// The store is saved and looked at here, in the caller's thread, and the worker only sees the
+// snapshots. Whether a channel is due changes only when it is refreshed, so the question is
+// settled for the whole run at its start, before any feed is fetched ahead.
+std::shared_ptr<const RefreshEngine::Run> RefreshEngine::BeginAll(bool force,
+                                                                  const ChannelList& listed) {
   ChannelStore& store = services_.store;
   SaveAll(store, services_.layout, services_.passwords);
   services_.stops.refresh = false;
-  return RefreshOrder(listed, StoreChannels(store));
+  claims_.ForgetLeft();
+  auto run = std::make_shared<Run>();
+  for (const ChannelPtr& channel : RefreshOrder(listed, StoreChannels(store))) {
+    if (!force && !store.IsChannelDue(*channel)) continue;
+    run->channels.push_back(TakeRefreshSnapshot(*channel));
+    run->fetchAhead.push_back(FetchAheadJob(run->channels.back()));
+  }
+  return run;
 }
 
-RefreshTally RefreshEngine::RunAll(bool force, const ChannelList& order) {
-  ChannelStore& store = services_.store;
+RefreshTally RefreshEngine::RunAll(const Run& run) {
   const ScopedDataConnection connection(services_.connection, u"");
   RefreshTally tally;
   try {
-    RefreshInOrder(ChannelsToRefresh(force, order), tally);
+    RefreshInOrder(run, tally);
   } catch (const std::exception&) {
     // Only memory can run out here; the run must not stay marked as running.
   }
   services_.stops.refresh = false;
-  const bool refreshedAny = tally.refreshed + tally.failed + tally.stopped > 0;
-  if (refreshedAny && store.IsStoreUpdateDue()) store.StampUpdateDate();
+  services_.observer.RefreshAllDone(tally);
   return tally;
 }
 
-void RefreshEngine::RefreshInOrder(const ChannelList& channels, RefreshTally& tally) {
-  FetchAhead ahead(FetchAheadJobs(channels), services_.fetchAhead, services_.layout,
-                   services_.connection);
-  for (std::size_t place = 0; place < channels.size() && !services_.stops.refresh; ++place) {
-    const ChannelPtr& channel = channels[place];
-    if (claims_.Claim(*channel)) Count(tally, RefreshAhead(ahead, place, channel));
+void RefreshEngine::RefreshInOrder(const Run& run, RefreshTally& tally) {
+  FetchAhead ahead(run.fetchAhead, services_.fetchAhead, services_.layout, services_.connection);
+  for (std::size_t place = 0; place < run.channels.size() && !services_.stops.refresh; ++place) {
+    const RefreshSnapshot& snapshot = run.channels[place];
+    if (claims_.ClaimUnlessLeft(snapshot.channelId)) {
+      Count(tally, RefreshAhead(ahead, place, snapshot));
+    }
     ahead.Pass(place);
   }
 }
@@ -157,55 +168,36 @@ void RefreshEngine::RefreshInOrder(const ChannelList& channels, RefreshTally& ta
 // fetched beside the next channels. The channel stays claimed until its logo is in, so that no
 // other refresh writes the same file meanwhile; its refresh is reported done at once.
 RefreshOutcome RefreshEngine::RefreshAhead(FetchAhead& ahead, std::size_t place,
-                                           const ChannelPtr& channel) {
-  ChannelRefresh refresh(services_, channel);
-  const RefreshOutcome outcome =
+                                           const RefreshSnapshot& snapshot) {
+  const std::int32_t id = snapshot.channelId;
+  ChannelRefresh refresh(services_, snapshot);
+  RefreshResult result =
       refresh.Run({[&ahead, place] { return ahead.Take(place); },
                    [&ahead](std::u16string_view url, std::function<void()> transfer) {
                      ahead.RunLater(url, std::move(transfer));
                    }});
   std::optional<LogoFetch> logo = refresh.TakeLogo();
+  const RefreshOutcome outcome = Deliver(std::move(result));
   if (!logo) {
-    Finish(channel, outcome, {});
+    Finish(id, outcome, {});
     return outcome;
   }
-  services_.observer.RefreshDone(channel, outcome, {});
+  services_.observer.RefreshDone(id, outcome, {});
   // Copied first: the transfer below takes the logo.
   const std::u16string url = logo->url;
-  ahead.RunLater(url, [this, channel, outcome, logo = std::move(*logo)] {
+  ahead.RunLater(url, [this, id, outcome, logo = std::move(*logo)] {
     FetchLogo(logo, services_.layout, services_.connection);
-    Report(channel, outcome, claims_.Release(*channel));
+    Report(id, outcome, claims_.Release(id));
   });
   return outcome;
 }
 
-std::vector<std::optional<FeedFetchJob>> RefreshEngine::FetchAheadJobs(
-    const ChannelList& channels) const {
-  std::vector<std::optional<FeedFetchJob>> jobs;
-  for (const ChannelPtr& channel : channels) {
-    // A channel that a single refresh holds now is left to it: what was fetched ahead for it
-    // would most likely be thrown away.
-    if (claims_.IsClaimed(*channel)) {
-      jobs.emplace_back();
-      continue;
-    }
-    const auto lock = channel->LockItems();
-    jobs.push_back(FeedFetchJobOf(*channel, kFetchAheadSuffix,
-                                  TransferOptions(services_, CredentialsOf(*channel)),
-                                  services_.layout));
-  }
-  return jobs;
-}
-
-// Whether a channel is due changes only when it is refreshed, so the question is settled for
-// the whole run at its start, before any feed is fetched ahead.
-ChannelList RefreshEngine::ChannelsToRefresh(bool force, const ChannelList& order) const {
-  ChannelList channels;
-  for (const ChannelPtr& channel : order) {
-    const auto lock = channel->LockItems();
-    if (force || services_.store.IsChannelDue(*channel)) channels.push_back(channel);
-  }
-  return channels;
+// A channel that a single refresh holds now is left to it: what was fetched ahead for it would
+// most likely be thrown away.
+std::optional<FeedFetchJob> RefreshEngine::FetchAheadJob(const RefreshSnapshot& snapshot) const {
+  if (claims_.IsClaimed(snapshot.channelId)) return std::nullopt;
+  return FeedFetchJobOf(snapshot, kFetchAheadSuffix,
+                        TransferOptions(services_, CredentialsOf(snapshot)), services_.layout);
 }
 
 RefreshCompletion RefreshEngine::RunningUntil(RefreshCompletion completion) {
@@ -218,22 +210,30 @@ RefreshCompletion RefreshEngine::RunningUntil(RefreshCompletion completion) {
   };
 }
 
-void RefreshEngine::RefreshClaimed(const ChannelPtr& channel, RefreshCompletion completion) {
-  const RefreshOutcome outcome = ChannelRefresh(services_, channel).Run();
-  Finish(channel, outcome, std::move(completion));
+void RefreshEngine::RefreshClaimed(const RefreshSnapshot& snapshot, RefreshCompletion completion) {
+  const RefreshOutcome outcome = Deliver(ChannelRefresh(services_, snapshot).Run());
+  Finish(snapshot.channelId, outcome, std::move(completion));
 }
 
-void RefreshEngine::Finish(const ChannelPtr& channel, RefreshOutcome outcome,
+RefreshOutcome RefreshEngine::Deliver(RefreshResult result) const {
+  const std::int32_t id = result.channelId;
+  const RefreshOutcome outcome = OutcomeOf(result.end);
+  services_.observer.RefreshResultReady(std::move(result));
+  services_.observer.EndProgress(id);
+  return outcome;
+}
+
+void RefreshEngine::Finish(std::int32_t channelId, RefreshOutcome outcome,
                            RefreshCompletion completion) {
-  std::vector<RefreshCompletion> completions = claims_.Release(*channel);
+  std::vector<RefreshCompletion> completions = claims_.Release(channelId);
   completions.insert(completions.begin(), std::move(completion));
-  Report(channel, outcome, std::move(completions));
+  Report(channelId, outcome, std::move(completions));
 }
 
-void RefreshEngine::Report(const ChannelPtr& channel, RefreshOutcome outcome,
+void RefreshEngine::Report(std::int32_t channelId, RefreshOutcome outcome,
                            std::vector<RefreshCompletion> completions) const {
   for (RefreshCompletion& completion : completions) {
-    services_.observer.RefreshDone(channel, outcome, std::move(completion));
+    services_.observer.RefreshDone(channelId, outcome, std::move(completion));
   }
 }
 

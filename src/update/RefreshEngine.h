@@ -4,17 +4,19 @@
 // the store (all of them, or those whose update interval has run out) on one worker that fetches
 // the next channels' feeds ahead while it processes them in order.
 //
-// Threads. Workers never touch a widget: everything they show goes through the RefreshObserver,
-// whose implementation carries it to the user-interface thread. The public operations are called
-// from one thread (the user-interface thread, or the command-line program's main thread); the stop
-// (TransferStops) may be asked for from anywhere, a signal handler included.
-// A refresh asked for while the same channel is being refreshed is not started. Channels are held
-// by shared pointers, so one deleted while it is refreshed stays alive until the refresh ends.
-// The engine owns its workers: its destructor stops them and waits for them.
+// Threads. The public operations are called from the thread that owns the store (the
+// user-interface thread, or the command-line program's main thread); the stop (TransferStops) may
+// be asked for from anywhere, a signal handler included. They take a snapshot of each channel
+// there (RefreshSnapshot), and the workers work on the snapshots alone: they never touch the
+// store, a channel or a widget. Everything a refresh shows or brings goes through the
+// RefreshObserver as values, and its owner applies each RefreshResult to the store on its own
+// thread. A refresh asked for while the same channel is being refreshed is not started. The
+// engine owns its workers: its destructor stops them and waits for them.
 
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,7 +27,9 @@
 #include "FetchAhead.h"
 #include "RefreshClaims.h"
 #include "RefreshObserver.h"
+#include "RefreshResult.h"
 #include "RefreshServices.h"
+#include "RefreshSnapshot.h"
 #include "WorkerThreads.h"
 
 namespace tw {
@@ -40,13 +44,6 @@ bool TimerTickStartsRefresh(const ChannelStore& store, bool refreshRunning);
 
 // Every channel of the store in store order, each once.
 ChannelList StoreChannels(const ChannelStore& store);
-
-// How the channels of one refresh of all channels ended.
-struct RefreshTally {
-  int refreshed = 0;
-  int failed = 0;
-  int stopped = 0;
-};
 
 // How a refresh of one channel meets the engine's run state (Running, Stop).
 enum class SingleRefresh {
@@ -66,10 +63,11 @@ public:
   RefreshEngine(const RefreshEngine&) = delete;
   RefreshEngine& operator=(const RefreshEngine&) = delete;
 
-  // Refreshes the channel on a worker, or in this thread. Success or failure shows in the channel
-  // and in the outcome handed to RefreshDone with the completion. False when the refresh was not
-  // started: no channel; the channel is being refreshed already (the completion then runs when
-  // that refresh ends); no worker could be made (the completion comes at once, as for a failure).
+  // Refreshes the channel on a worker, or in this thread. How it went comes to the observer as
+  // the refresh's result and with RefreshDone, which brings the completion. False when the
+  // refresh was not started: no channel; the channel is being refreshed already (the completion
+  // then runs when that refresh ends); no worker could be made (the completion comes at once, as
+  // for a failure).
   bool RefreshChannel(ChannelPtr channel, bool onWorker, RefreshCompletion completion = {},
                       SingleRefresh kind = SingleRefresh::Aside);
 
@@ -78,8 +76,14 @@ public:
   // store order, none twice. Saves the store first, in this thread. False when a refresh of all
   // channels runs already or no worker could be made.
   bool RefreshAll(bool force, const ChannelList& listed);
-  // The same in this thread; none when a refresh of all channels runs already.
+  // The same in this thread, whose observer calls come in this thread too, but for completions
+  // that waited for a channel's logo; none when a refresh of all channels runs already.
   std::optional<RefreshTally> RefreshAllNow(bool force, const ChannelList& listed);
+
+  // The channel has left the store: a refresh of all channels that has not reached it passes it
+  // over. True when a refresh of it runs; the completion (with no channel) then comes once that
+  // refresh has ended. False when nothing refreshes the channel any more.
+  bool ChannelLeft(std::int32_t channelId, RefreshCompletion afterRefresh);
 
   // A refresh of all channels runs, or a single refresh started as SingleRefresh::Running: the
   // refresh commands then turn into Stop Refresh.
@@ -90,24 +94,32 @@ public:
   bool StopAsked() const;
   // A refresh of all channels or of any single channel is under way.
   bool Busy() const;
-  bool IsRefreshing(const Channel& channel) const;
+  bool IsRefreshing(std::int32_t channelId) const;
   // Returns once every refresh started so far on a worker has ended.
   void Wait();
 
 private:
-  ChannelList BeginAll(const ChannelList& listed);
-  RefreshTally RunAll(bool force, const ChannelList& order);
+  // A refresh of all channels as its start settles it.
+  struct Run {
+    std::vector<RefreshSnapshot> channels;
+    std::vector<std::optional<FeedFetchJob>> fetchAhead;
+  };
+
+  std::shared_ptr<const Run> BeginAll(bool force, const ChannelList& listed);
+  RefreshTally RunAll(const Run& run);
   // Counts into the tally as it goes, so that what was done before a failure still counts.
-  void RefreshInOrder(const ChannelList& channels, RefreshTally& tally);
-  RefreshOutcome RefreshAhead(FetchAhead& ahead, std::size_t place, const ChannelPtr& channel);
-  ChannelList ChannelsToRefresh(bool force, const ChannelList& order) const;
-  std::vector<std::optional<FeedFetchJob>> FetchAheadJobs(const ChannelList& channels) const;
+  void RefreshInOrder(const Run& run, RefreshTally& tally);
+  RefreshOutcome RefreshAhead(FetchAhead& ahead, std::size_t place,
+                              const RefreshSnapshot& snapshot);
+  std::optional<FeedFetchJob> FetchAheadJob(const RefreshSnapshot& snapshot) const;
   // Marks the engine as running until the completion has run.
   RefreshCompletion RunningUntil(RefreshCompletion completion);
-  void RefreshClaimed(const ChannelPtr& channel, RefreshCompletion completion);
+  void RefreshClaimed(const RefreshSnapshot& snapshot, RefreshCompletion completion);
+  // Hands the result over and ends the progress strip; the outcome.
+  RefreshOutcome Deliver(RefreshResult result) const;
   // Frees the channel and reports the outcome, with the completion, then to those that waited.
-  void Finish(const ChannelPtr& channel, RefreshOutcome outcome, RefreshCompletion completion);
-  void Report(const ChannelPtr& channel, RefreshOutcome outcome,
+  void Finish(std::int32_t channelId, RefreshOutcome outcome, RefreshCompletion completion);
+  void Report(std::int32_t channelId, RefreshOutcome outcome,
               std::vector<RefreshCompletion> completions) const;
 
   const RefreshServices services_;

@@ -1,17 +1,23 @@
 #include "RefreshServices.h"
 
+#include <utility>
+
 namespace tw {
 
-DownloadOptions TransferOptions(const RefreshServices& services, const Credentials& credentials) {
+DownloadOptions TransferOptions(const DownloadSettings& settings, const TransferStops& stops,
+                                std::optional<Credentials> credentials) {
   DownloadOptions options;
-  options.settings = services.settings;
-  options.credentials = credentials;
-  const TransferStops& stops = services.stops;
+  options.settings = settings;
+  options.credentials = std::move(credentials);
   options.stopRequested = [&stops] { return stops.Any(); };
   return options;
 }
 
-Credentials CredentialsOf(const Channel& channel) {
+DownloadOptions TransferOptions(const RefreshServices& services, const Credentials& credentials) {
+  return TransferOptions(services.settings, services.stops, credentials);
+}
+
+Credentials CredentialsOf(const RefreshSnapshot& channel) {
   return {channel.userName.value_or(u""), channel.password.value_or(u"")};
 }
 

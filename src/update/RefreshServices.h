@@ -1,13 +1,16 @@
 #pragma once
 
-// What the refresh engine and the podcast download work with, handed in by whoever builds them.
-// Every member outlives the objects that use it.
+// What the refresh engine works with, handed in by whoever builds it (every member outlives the
+// engine), and the options of the transfers of a refresh or a podcast download.
+
+#include <optional>
 
 #include "ChannelStore.h"
 #include "DataConnection.h"
 #include "DownloadOptions.h"
 #include "PasswordProtector.h"
 #include "RefreshObserver.h"
+#include "RefreshSnapshot.h"
 #include "StorageLayout.h"
 #include "TransferStops.h"
 
@@ -37,9 +40,10 @@ struct RefreshServices {
 
 // The options of every transfer made for a channel: the settings, the credentials, and a stop
 // check that either stop ends.
+DownloadOptions TransferOptions(const DownloadSettings& settings, const TransferStops& stops,
+                                std::optional<Credentials> credentials);
 DownloadOptions TransferOptions(const RefreshServices& services, const Credentials& credentials);
 
-// The channel's user name and password; read under its guard.
-Credentials CredentialsOf(const Channel& channel);
+Credentials CredentialsOf(const RefreshSnapshot& channel);
 
 }  // namespace tw

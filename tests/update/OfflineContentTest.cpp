@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AppOptions.h"
+#include "ChannelFiles.h"
 #include "DownloadFixture.h"
 #include "FakeVolumes.h"
 #include "LocalHttpServer.h"
@@ -41,9 +42,7 @@ protected:
     DownloadSettings settings;
     settings.connectTimeout = 2s;
     settings.receiveTimeout = 2s;
-    return OfflineContext{layout, connection, settings, stop, [this](const ItemKey& item) {
-                            rowsChanged.push_back(channel.ItemOf(item));
-                          }};
+    return OfflineContext{layout, connection, settings, stop};
   }
 
   FeedItem& AddItem(OptionalText description, OptionalText link = std::nullopt) {
@@ -88,7 +87,6 @@ protected:
   AlwaysOnDataConnection connection;
   std::atomic<bool> stop{false};
   Channel channel;
-  std::vector<const FeedItem*> rowsChanged;
   test::RequestLog log;
   // Last, so that it stops before anything its handlers use goes away.
   test::LocalHttpServer server;
@@ -462,7 +460,8 @@ TEST_F(OfflineContentTest, StoriesAreTheLinkedPagesOfTheItemsThatHaveALink) {
   EXPECT_FALSE(channel.itemsChanged);
 }
 
-TEST_F(OfflineContentTest, PodcastsArriveUnderTheirNamesAndTheirRowsAreUpdated) {
+// The rows show a podcast as present by its file, once the refresh's items reach the channel.
+TEST_F(OfflineContentTest, PodcastsArriveUnderTheirNamesAndShowAsPresent) {
   Serve("/episode", 200, "sound");
   Serve("/clip", 200, "moving");
   Serve("/gone.mp3", 404, "not here");
@@ -470,14 +469,16 @@ TEST_F(OfflineContentTest, PodcastsArriveUnderTheirNamesAndTheirRowsAreUpdated) 
   const FeedItem& audio = AddPodcast(Url("/episode"), 1);
   AddItem(u"no podcast");
   const FeedItem& other = AddPodcast(Url("/clip"), 0);
-  AddPodcast(Url("/gone.mp3"), 1);
+  const FeedItem& gone = AddPodcast(Url("/gone.mp3"), 1);
 
   const DownloadResult last = DownloadPodcasts(channel, Context());
 
   EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Podcast1.mp3")), "sound");
   EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Podcast3.")), "moving");
   EXPECT_FALSE(fs::exists(Data("Channel7/Podcast4.mp3")));
-  EXPECT_EQ(rowsChanged, (std::vector<const FeedItem*>{&audio, &other}));
+  EXPECT_TRUE(PodcastExists(channel, audio, layout));
+  EXPECT_TRUE(PodcastExists(channel, other, layout));
+  EXPECT_FALSE(PodcastExists(channel, gone, layout));
   EXPECT_FALSE(last.success);
   EXPECT_EQ(last.errorCode, 404);
 }
@@ -505,7 +506,7 @@ TEST_F(OfflineContentTest, AStopBeforeTheStepsDoesNothing) {
   EXPECT_FALSE(channel.itemsChanged);
   EXPECT_FALSE(last.success);
   EXPECT_EQ(last.errorCode, 0);
-  EXPECT_TRUE(rowsChanged.empty());
+  EXPECT_FALSE(PodcastExists(channel, item, layout));
   EXPECT_FALSE(fs::exists(Data("Channel7")));
   for (const char* path : {"/a.gif", "/a.html", "/episode.mp3"}) EXPECT_EQ(log.Count(path), 0);
 }

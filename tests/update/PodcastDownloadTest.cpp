@@ -65,11 +65,11 @@ TEST_F(PodcastDownloadTest, TheDownloadShowsItsProgressInBytes) {
   // Audio, which the server sends as it is: a compressed answer has a length of its own.
   Serve("/media/one.mp3", episode, 200, "audio/mpeg");
   server.Start();
-  PodcastDownload download(Services());
+  PodcastDownload download(Podcasts());
   int completions = 0;
 
   ASSERT_TRUE(download.Start(channel, Key(1), [&](const ChannelPtr&) { ++completions; }));
-  download.Wait();
+  WaitAndDeliver(download);
 
   ExpectByteProgress(observer.Lines(7), "begin 0 25000", kEpisodeSize);
   EXPECT_EQ(completions, 1);
@@ -95,10 +95,10 @@ TEST_F(PodcastDownloadTest, WithoutALengthTheStripCountsTheChannelsSteps) {
         });
       });
   server.Start();
-  PodcastDownload download(Services());
+  PodcastDownload download(Podcasts());
 
   ASSERT_TRUE(download.Start(channel, Key(2)));
-  download.Wait();
+  WaitAndDeliver(download);
 
   // A new channel shows and fetches embedded images: 4 steps.
   ExpectByteProgress(observer.Lines(7), "begin 0 4", kEpisodeSize);
@@ -108,10 +108,10 @@ TEST_F(PodcastDownloadTest, WithoutALengthTheStripCountsTheChannelsSteps) {
 TEST_F(PodcastDownloadTest, AFailedDownloadLeavesNoStripAndNoFile) {
   Serve("/media/one.mp3", "gone", 404);
   server.Start();
-  PodcastDownload download(Services());
+  PodcastDownload download(Podcasts());
 
   ASSERT_TRUE(download.Start(channel, Key(1)));
-  download.Wait();
+  WaitAndDeliver(download);
 
   EXPECT_EQ(observer.Lines(7), (Lines{"row", "done failed"}));
   EXPECT_FALSE(std::filesystem::exists(PodcastFile(1)));
@@ -131,8 +131,8 @@ TEST_F(PodcastDownloadTest, OneDownloadRunsAtATimeAndStopDownloadCutsIt) {
   Serve("/media/two.mp3", "two");
   server.Start();
   std::atomic<bool> shown = false;
-  PodcastDownload download(Services());
-  observer.onBegin = [&](const ChannelPtr&) { shown = true; };
+  PodcastDownload download(Podcasts());
+  observer.onBegin = [&](int) { shown = true; };
 
   ASSERT_TRUE(download.Start(channel, Key(1)));
   EXPECT_TRUE(download.Running());
@@ -140,7 +140,7 @@ TEST_F(PodcastDownloadTest, OneDownloadRunsAtATimeAndStopDownloadCutsIt) {
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (!shown && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
   download.Stop();
-  download.Wait();
+  WaitAndDeliver(download);
 
   const Lines lines = observer.Lines(7);
   ASSERT_GE(lines.size(), 3u);
@@ -153,7 +153,7 @@ TEST_F(PodcastDownloadTest, OneDownloadRunsAtATimeAndStopDownloadCutsIt) {
 
 TEST_F(PodcastDownloadTest, NothingStartsWithoutAPodcastOfTheChannel) {
   server.Start();
-  PodcastDownload download(Services());
+  PodcastDownload download(Podcasts());
   // An item of another list of the same channel.
   Channel stranger;
   stranger.ID = channel->ID;

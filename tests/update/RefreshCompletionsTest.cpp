@@ -42,6 +42,10 @@ TEST(RefreshCompletionsTest, EachCompletionShowsTheChannelAsTheRefreshLeftIt) {
     RecordingScreens screens;
     c.make(screens)(channel);
     EXPECT_EQ(screens.calls, c.calls);
+    // A channel that left the store meanwhile comes as none.
+    RecordingScreens left;
+    c.make(left)(nullptr);
+    EXPECT_EQ(left.calls, std::vector<std::string>{"arrow"});
   }
 }
 

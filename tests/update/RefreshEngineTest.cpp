@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChannelFiles.h"
 #include "Clock.h"
 #include "RefreshEngine.h"
 #include "RefreshFixture.h"
@@ -135,7 +136,7 @@ TEST_F(RefreshEngineTest, AWholeRefreshFetchesTheFeedTheLogoAndEveryOfflineStepI
 
   EXPECT_EQ(observer.Lines(7),
             (Lines{"status 1", "begin 40269 6", "step 40270", "step 40271", "step 40272",
-                   "step 40273", "step 40276", "row", "updated", "end", "done refreshed"}));
+                   "step 40273", "step 40276", "updated", "end", "done refreshed"}));
   EXPECT_EQ(channel->status, ChannelStatus::Idle);
   EXPECT_FALSE(channel->hasErrors);
   EXPECT_EQ(channel->ItemCount(), 2);
@@ -188,8 +189,8 @@ TEST_F(RefreshEngineTest, TheStepsFollowTheChannelsOfflineSettings) {
        false,
        false,
        true,
-       {"status 1", "begin 40269 4", "step 40270", "step 40271", "step 40276", "row", "updated",
-        "end", "done refreshed"}},
+       {"status 1", "begin 40269 4", "step 40270", "step 40271", "step 40276", "updated", "end",
+        "done refreshed"}},
   };
   Category& news = AddCategory(u"News");
   std::vector<ChannelPtr> channels;
@@ -210,8 +211,9 @@ TEST_F(RefreshEngineTest, TheStepsFollowTheChannelsOfflineSettings) {
     SCOPED_TRACE(cases[i].name);
     ASSERT_TRUE(engine.RefreshChannel(channels[i], false));
     EXPECT_EQ(observer.Lines(channels[i]->ID), cases[i].expected);
-    const std::u16string& text = *channels[i]->Items()[0]->description;
-    EXPECT_EQ(text.find(u"<img") == std::u16string::npos, !cases[i].showEmbedImages);
+    const FeedItem& first = *channels[i]->Items()[0];
+    EXPECT_EQ(first.description->find(u"<img") == std::u16string::npos, !cases[i].showEmbedImages);
+    EXPECT_EQ(PodcastExists(*channels[i], first, layout), cases[i].dwnldPodcasts);
   }
 }
 
@@ -307,7 +309,7 @@ TEST_F(RefreshEngineTest, TheStoreCanBeSavedWhileAChannelFailsOnItsWorker) {
   while (!observer.WaitForDone(1, std::chrono::milliseconds(0))) {
     EXPECT_TRUE(SaveAll(store, layout, passwords));
   }
-  engine.Wait();
+  WaitAndDeliver(engine);
   EXPECT_TRUE(SaveAll(store, layout, passwords));
   EXPECT_NE(test::ReadFileBytes(DataFolder() / "TWChannels.opml").find("tw_hasErrors=\"yes\""),
             std::string::npos);
@@ -321,7 +323,7 @@ TEST_F(RefreshEngineTest, AChannelWithoutAddressIsLeftUntouchedAndItsCompletionS
   int completions = 0;
 
   EXPECT_TRUE(engine.RefreshChannel(channel, true, [&](const ChannelPtr&) { ++completions; }));
-  engine.Wait();
+  WaitAndDeliver(engine);
 
   EXPECT_EQ(observer.Lines(7), (Lines{"end", "done failed"}));
   EXPECT_EQ(completions, 1);
@@ -335,14 +337,14 @@ TEST_F(RefreshEngineTest, AStoppedRefreshLeavesTheChannelAsItWasAndShowsNoError)
   ChannelPtr channel = AddChannelWithStoredFeed(news, 7, "/endless");
   ServeEndless(server, "/endless");
   server.Start();
-  observer.onBegin = [this](const ChannelPtr&) { stops.refresh = true; };
+  observer.onBegin = [this](int) { stops.refresh = true; };
   RefreshEngine engine(Services());
   const std::string storedBefore = test::ReadFileBytes(StoredFeed(7));
   std::optional<std::u16string> shownError = u"not shown";
 
   EXPECT_TRUE(engine.RefreshChannel(
       channel, true, [&](const ChannelPtr& refreshed) { shownError = refreshed->errorText; }));
-  engine.Wait();
+  WaitAndDeliver(engine);
 
   EXPECT_EQ(observer.Lines(7),
             (Lines{"status 1", "begin 40269 4", "status 0", "end", "done stopped"}));
@@ -454,14 +456,14 @@ TEST_F(RefreshEngineTest, AStopInTheMiddleEndsTheRunWithoutFailingAnyChannel) {
   Serve("/3", SimpleFeed({1}));
   Serve("/4", SimpleFeed({1}));
   server.Start();
-  observer.onBegin = [this](const ChannelPtr& channel) {
-    if (channel->ID == 2) stops.refresh = true;
+  observer.onBegin = [this](int channelId) {
+    if (channelId == 2) stops.refresh = true;
   };
   const std::string storedBefore = test::ReadFileBytes(StoredFeed(2));
   RefreshEngine engine(Services());
 
   ASSERT_TRUE(engine.RefreshAll(true, {}));
-  engine.Wait();
+  WaitAndDeliver(engine);
 
   EXPECT_EQ(observer.Lines(1).back(), "done refreshed");
   EXPECT_EQ(observer.Lines(2),
@@ -500,7 +502,7 @@ TEST_F(RefreshEngineTest, AChannelThatIsBeingRefreshedIsNotRefreshedAgain) {
 
   ASSERT_TRUE(engine.RefreshChannel(busy, true, [&](const ChannelPtr&) { ++firstDone; }));
   ASSERT_TRUE(gate.WaitForArrivals(1));
-  EXPECT_TRUE(engine.IsRefreshing(*busy));
+  EXPECT_TRUE(engine.IsRefreshing(busy->ID));
   EXPECT_FALSE(engine.RefreshChannel(busy, true, [&](const ChannelPtr&) { ++secondDone; }));
   EXPECT_FALSE(engine.RefreshChannel(busy, false));
   const std::optional<RefreshTally> tally = engine.RefreshAllNow(true, {});
@@ -508,13 +510,13 @@ TEST_F(RefreshEngineTest, AChannelThatIsBeingRefreshedIsNotRefreshedAgain) {
   EXPECT_EQ(tally->refreshed, 1);
   EXPECT_EQ(secondDone, 0);
   gate.Open();
-  engine.Wait();
+  WaitAndDeliver(engine);
 
   EXPECT_EQ(log.Count("/held"), 1);
   EXPECT_EQ(firstDone, 1);
   // The refused refresh's completion came when the running one ended.
   EXPECT_EQ(secondDone, 1);
-  EXPECT_FALSE(engine.IsRefreshing(*busy));
+  EXPECT_FALSE(engine.IsRefreshing(busy->ID));
   EXPECT_EQ(busy->ItemCount(), 1);
 }
 
@@ -537,7 +539,7 @@ TEST_F(RefreshEngineTest, ASingleRefreshMeetsTheRunStateAsItsKindSays) {
   server.Start();
   RefreshEngine engine(Services());
   std::atomic<bool> runningMeanwhile = false;
-  observer.onBegin = [&](const ChannelPtr&) { runningMeanwhile = engine.Running(); };
+  observer.onBegin = [&](int) { runningMeanwhile = engine.Running(); };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].name);
     const ChannelPtr channel = AddChannel(news, static_cast<int>(40 + i), "/feed");
@@ -547,7 +549,7 @@ TEST_F(RefreshEngineTest, ASingleRefreshMeetsTheRunStateAsItsKindSays) {
     ASSERT_TRUE(engine.RefreshChannel(
         channel, true, [&](const ChannelPtr&) { runningAtCompletion = engine.Running(); },
         cases[i].kind));
-    engine.Wait();
+    WaitAndDeliver(engine);
 
     EXPECT_EQ(observer.Lines(channel->ID).back(), cases[i].done);
     EXPECT_EQ(runningMeanwhile, cases[i].running);
@@ -563,12 +565,12 @@ TEST_F(RefreshEngineTest, AStopAskedDuringRefreshChannelIsForgottenOnceItsComple
   server.Start();
   RefreshEngine engine(Services());
   std::atomic<bool> stopAtCompletion = false;
-  observer.onBegin = [&engine](const ChannelPtr&) { engine.Stop(); };
+  observer.onBegin = [&engine](int) { engine.Stop(); };
 
   ASSERT_TRUE(engine.RefreshChannel(
       channel, true, [&](const ChannelPtr&) { stopAtCompletion = engine.StopAsked(); },
       SingleRefresh::Running));
-  engine.Wait();
+  WaitAndDeliver(engine);
 
   EXPECT_EQ(observer.Lines(7).back(), "done stopped");
   EXPECT_TRUE(stopAtCompletion);
@@ -576,7 +578,9 @@ TEST_F(RefreshEngineTest, AStopAskedDuringRefreshChannelIsForgottenOnceItsComple
   EXPECT_FALSE(engine.Running());
 }
 
-TEST_F(RefreshEngineTest, AChannelDeletedDuringItsRefreshStaysAliveUntilTheRefreshEnds) {
+// The worker holds nothing of the channel: the refresh ends as it would have, its result finds no
+// channel to go to, and what waited for the refresh (the deletion of its files) runs after it.
+TEST_F(RefreshEngineTest, AChannelDeletedDuringItsRefreshGetsNothingAndWaitsForItsEnd) {
   Category& news = AddCategory(u"News");
   ChannelPtr channel = AddChannel(news, 1, "/held");
   server.Routes().Get("/held", [this](const httplib::Request&, httplib::Response& response) {
@@ -586,18 +590,54 @@ TEST_F(RefreshEngineTest, AChannelDeletedDuringItsRefreshStaysAliveUntilTheRefre
   server.Start();
   RefreshEngine engine(Services());
   const std::weak_ptr<Channel> watched = channel;
+  std::optional<bool> storedFeedAtEnd;
+  std::optional<bool> channelAtEnd;
 
   ASSERT_TRUE(engine.RefreshChannel(channel, true));
   ASSERT_TRUE(gate.WaitForArrivals(1));
   store.RemoveChannel(channel.get());
+  EXPECT_TRUE(engine.ChannelLeft(1, [&](const ChannelPtr& left) {
+    channelAtEnd = left != nullptr;
+    storedFeedAtEnd = fs::exists(StoredFeed(1));
+  }));
   channel.reset();
-  EXPECT_FALSE(watched.expired());
+  EXPECT_TRUE(watched.expired());
   gate.Open();
-  engine.Wait();
+  WaitAndDeliver(engine);
 
   EXPECT_EQ(observer.Lines(1).back(), "done refreshed");
-  EXPECT_TRUE(watched.expired());
+  EXPECT_EQ(channelAtEnd, false);
+  EXPECT_EQ(storedFeedAtEnd, true);
   EXPECT_TRUE(news.Channels().empty());
+  EXPECT_FALSE(engine.ChannelLeft(1, {}));
+}
+
+// A refresh of all channels takes its channels as they were when it began; one deleted before
+// its turn is passed over, so that no file of it comes back.
+TEST_F(RefreshEngineTest, ARefreshOfAllChannelsPassesOverAChannelDeletedBeforeItsTurn) {
+  Category& news = AddCategory(u"News");
+  AddChannel(news, 1, "/held");
+  const ChannelPtr later = AddChannel(news, 2, "/2");
+  server.Routes().Get("/held", [this](const httplib::Request&, httplib::Response& response) {
+    gate.Wait();
+    response.set_content(SimpleFeed({1}), "application/xml");
+  });
+  Serve("/2", SimpleFeed({1}));
+  server.Start();
+  RefreshEngine engine(Services());
+
+  ASSERT_TRUE(engine.RefreshAll(true, {}));
+  ASSERT_TRUE(gate.WaitForArrivals(1));
+  store.RemoveChannel(later.get());
+  EXPECT_FALSE(engine.ChannelLeft(2, {}));
+  gate.Open();
+  WaitAndDeliver(engine);
+
+  EXPECT_EQ(observer.Lines(1).back(), "done refreshed");
+  // What may have been fetched ahead for it is thrown away.
+  EXPECT_EQ(observer.Lines(2), Lines{});
+  EXPECT_FALSE(fs::exists(StoredFeed(2)));
+  EXPECT_EQ(StrayFiles(), Lines{});
 }
 
 TEST_F(RefreshEngineTest, ReadStateSurvivesRefreshesAndRestarts) {
@@ -651,12 +691,12 @@ TEST_F(RefreshEngineTest, ARefreshOfAllChannelsRunsOnceAtATimeOnItsWorker) {
   EXPECT_FALSE(engine.RefreshAll(true, {}));
   EXPECT_FALSE(engine.RefreshAllNow(true, {}));
   gate.Open();
-  engine.Wait();
+  WaitAndDeliver(engine);
 
   EXPECT_FALSE(engine.Running());
   EXPECT_EQ(observer.Lines(1).back(), "done refreshed");
   EXPECT_TRUE(engine.RefreshAll(true, {}));
-  engine.Wait();
+  WaitAndDeliver(engine);
   EXPECT_EQ(observer.Lines(1).back(), "done refreshed");
 }
 

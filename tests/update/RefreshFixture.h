@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AppOptions.h"
@@ -24,7 +26,10 @@
 #include "FakeVolumes.h"
 #include "LocalHttpServer.h"
 #include "PasswordProtector.h"
+#include "PodcastDownload.h"
+#include "PodcastObserver.h"
 #include "RefreshObserver.h"
+#include "RefreshResult.h"
 #include "RefreshServices.h"
 #include "ScopedEnv.h"
 #include "StorageLayout.h"
@@ -35,37 +40,68 @@
 namespace tw::test {
 
 // Every call as one line per channel ("begin 40269 6", "step 40270", "end", "done refreshed"),
-// so that a test compares what a channel showed, in order, at a glance.
-class RecordingObserver : public RefreshObserver {
+// so that a test compares what a channel showed, in order, at a glance. A result shows as what it
+// makes of the channel's row: "updated" for fresh items, "status 2" for a failure, the status put
+// back for a stop, nothing when the channel is left untouched.
+//
+// Results, completions and the end of a refresh of all channels are handled on the thread that
+// made the observer, as the reader's user-interface thread handles them: at once when they come on
+// it, else when the test calls Deliver.
+class RecordingObserver : public RefreshObserver, public PodcastObserver {
 public:
-  void ChannelStatusChanged(const ChannelPtr& channel) override {
-    Add(channel, "status " + std::to_string(static_cast<int>(StatusOf(*channel))));
-  }
-  void ChannelUpdated(const ChannelPtr& channel) override { Add(channel, "updated"); }
-  void BeginProgress(const ChannelPtr& channel, std::optional<StringId> text,
+  // Where the results go; the fixture's store unless a test says otherwise.
+  void UseStore(ChannelStore& store) { store_ = &store; }
+
+  void RefreshBegun(std::int32_t channelId) override { Add(channelId, "status 1"); }
+  void BeginProgress(std::int32_t channelId, std::optional<StringId> text,
                      std::int64_t steps) override {
-    Add(channel, "begin " + Number(text) + " " + std::to_string(steps));
-    if (onBegin) onBegin(channel);
+    Add(channelId, "begin " + Number(text) + " " + std::to_string(steps));
+    if (onBegin) onBegin(channelId);
   }
-  void StepProgress(const ChannelPtr& channel, std::optional<StringId> text) override {
-    Add(channel, "step " + Number(text));
+  void StepProgress(std::int32_t channelId, std::optional<StringId> text) override {
+    Add(channelId, "step " + Number(text));
   }
-  void SetProgressPos(const ChannelPtr& channel, std::int64_t position) override {
-    Add(channel, "pos " + std::to_string(position));
+  void SetProgressPos(std::int32_t channelId, std::int64_t position) override {
+    Add(channelId, "pos " + std::to_string(position));
   }
-  void EndProgress(const ChannelPtr& channel) override { Add(channel, "end"); }
-  void ItemRowChanged(const ChannelPtr& channel, const ItemKey&) override { Add(channel, "row"); }
-  // The completion runs here, in the worker, where the reader would queue it for its
-  // user-interface thread.
-  void RefreshDone(const ChannelPtr& channel, RefreshOutcome outcome,
+  void EndProgress(std::int32_t channelId) override { Add(channelId, "end"); }
+  void RefreshResultReady(RefreshResult result) override {
+    if (const std::optional<std::string> line = RowLine(result)) Add(result.channelId, *line);
+    const auto held = std::make_shared<RefreshResult>(std::move(result));
+    OnOwner([this, held] { ApplyRefreshResult(*store_, std::move(*held)); });
+  }
+  void RefreshDone(std::int32_t channelId, RefreshOutcome outcome,
                    RefreshCompletion completion) override {
-    if (completion) completion(channel);
-    {
-      const std::lock_guard lock(mutex_);
-      lines_[channel->ID].push_back(std::string("done ") + Name(outcome));
-      ++done_;
+    Done(channelId, outcome, std::move(completion));
+  }
+  void RefreshAllDone(const RefreshTally& tally) override {
+    OnOwner([this, tally] { StampAfterRefreshAll(*store_, tally); });
+  }
+
+  void BeginPodcast(std::int32_t channelId, std::int64_t steps) override {
+    BeginProgress(channelId, std::nullopt, steps);
+  }
+  void PodcastPosition(std::int32_t channelId, std::int64_t bytes) override {
+    SetProgressPos(channelId, bytes);
+  }
+  void EndPodcast(std::int32_t channelId) override { EndProgress(channelId); }
+  void PodcastDone(const PodcastResult& result, RefreshCompletion completion) override {
+    Add(result.item.channelId, "row");
+    Done(result.item.channelId, result.outcome, std::move(completion));
+  }
+
+  // Handles what came on other threads, in the order it came.
+  void Deliver() {
+    for (;;) {
+      std::function<void()> next;
+      {
+        const std::lock_guard lock(mutex_);
+        if (pending_.empty()) return;
+        next = std::move(pending_.front());
+        pending_.pop_front();
+      }
+      next();
     }
-    changed_.notify_all();
   }
 
   std::vector<std::string> Lines(int channelId) const {
@@ -97,14 +133,10 @@ public:
     return changed_.wait_for(lock, limit, [&] { return done_ >= count; });
   }
 
-  // Called in the worker at each begin, before the refresh goes on.
-  std::function<void(const ChannelPtr&)> onBegin;
+  // Called at each begin, on the thread of the refresh, before the refresh goes on.
+  std::function<void(int channelId)> onBegin;
 
 private:
-  static ChannelStatus StatusOf(const Channel& channel) {
-    const auto lock = channel.LockItems();
-    return channel.status;
-  }
   // A text by its number, 0 for none, as the expected lines write it.
   static std::string Number(std::optional<StringId> text) {
     return std::to_string(text ? static_cast<int>(*text) : 0);
@@ -120,14 +152,51 @@ private:
     }
     return "?";
   }
-  void Add(const ChannelPtr& channel, std::string line) {
+  static std::optional<std::string> RowLine(const RefreshResult& result) {
+    switch (result.end) {
+      case RefreshEnd::Refreshed:
+        return "updated";
+      case RefreshEnd::DownloadFailed:
+      case RefreshEnd::ParseFailed:
+        return "status " + std::to_string(static_cast<int>(ChannelStatus::Failed));
+      case RefreshEnd::Stopped:
+        return "status " + std::to_string(static_cast<int>(result.statusBefore));
+      case RefreshEnd::Untouched:
+        break;
+    }
+    return std::nullopt;
+  }
+  void Done(std::int32_t channelId, RefreshOutcome outcome, RefreshCompletion completion) {
+    if (completion) {
+      OnOwner([this, channelId, completion = std::move(completion)] {
+        completion(store_->FindChannel(channelId));
+      });
+    }
+    {
+      const std::lock_guard lock(mutex_);
+      lines_[channelId].push_back(std::string("done ") + Name(outcome));
+      ++done_;
+    }
+    changed_.notify_all();
+  }
+  void OnOwner(std::function<void()> work) {
+    {
+      const std::lock_guard lock(mutex_);
+      pending_.push_back(std::move(work));
+    }
+    if (std::this_thread::get_id() == owner_) Deliver();
+  }
+  void Add(std::int32_t channelId, std::string line) {
     const std::lock_guard lock(mutex_);
-    if (line.starts_with("begin")) beginOrder_.push_back(channel->ID);
-    lines_[channel->ID].push_back(std::move(line));
+    if (line.starts_with("begin")) beginOrder_.push_back(channelId);
+    lines_[channelId].push_back(std::move(line));
   }
 
+  const std::thread::id owner_ = std::this_thread::get_id();
+  ChannelStore* store_ = nullptr;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
+  std::deque<std::function<void()>> pending_;
   std::map<int, std::vector<std::string>> lines_;
   std::vector<int> beginOrder_;
   int done_ = 0;
@@ -163,6 +232,8 @@ private:
 
 class RefreshFixture : public testing::Test {
 protected:
+  RefreshFixture() { observer.UseStore(store); }
+
   static DownloadSettings QuickSettings() {
     DownloadSettings settings;
     settings.connectTimeout = std::chrono::seconds(2);
@@ -171,9 +242,17 @@ protected:
   }
 
   RefreshServices Services(ChannelStore& forStore) {
+    observer.UseStore(forStore);
     return {forStore, layout, passwords, connection, observer, stops, QuickSettings(), {}};
   }
   RefreshServices Services() { return Services(store); }
+  PodcastServices Podcasts() { return {layout, connection, observer, stops, QuickSettings()}; }
+  // Waits for the workers of the engine or the download, then handles what they reported.
+  template <typename Workers>
+  void WaitAndDeliver(Workers& workers) {
+    workers.Wait();
+    observer.Deliver();
+  }
 
   // Answers the path with the body, in which "{base}" stands for the server's address.
   void Serve(const std::string& path, std::string body, int status = 200,

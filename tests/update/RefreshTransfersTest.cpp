@@ -63,10 +63,10 @@ TEST_F(RefreshTransfersTest, ALogoIsFetchedBesideTheNextChannelsAndInBeforeTheRu
   std::optional<bool> claimedMeanwhile;
   std::optional<bool> askedAgainStarted;
   std::optional<bool> logoAtWaitedCompletion;
-  observer.onBegin = [&](const ChannelPtr& channel) {
-    if (channel->ID != 2) return;
+  observer.onBegin = [&](int channelId) {
+    if (channelId != 2) return;
     logoBeforeSecond = fs::exists(Logo(1));
-    claimedMeanwhile = engine.IsRefreshing(*first);
+    claimedMeanwhile = engine.IsRefreshing(first->ID);
     // Asked for while the logo is on its way: not started, answered once the logo is in.
     askedAgainStarted = engine.RefreshChannel(
         first, false, [&](const ChannelPtr&) { logoAtWaitedCompletion = fs::exists(Logo(1)); });
@@ -81,7 +81,7 @@ TEST_F(RefreshTransfersTest, ALogoIsFetchedBesideTheNextChannelsAndInBeforeTheRu
   EXPECT_EQ(claimedMeanwhile, true);
   EXPECT_EQ(askedAgainStarted, false);
   EXPECT_EQ(logoAtWaitedCompletion, true);
-  EXPECT_FALSE(engine.IsRefreshing(*first));
+  EXPECT_FALSE(engine.IsRefreshing(first->ID));
   EXPECT_EQ(test::ReadFileBytes(Logo(1)), "PNG1");
   EXPECT_EQ(test::ReadFileBytes(Logo(2)), "PNG2");
   Lines firstLines = Refreshed();
@@ -125,7 +125,7 @@ TEST_F(RefreshTransfersTest, ALogoThatDoesNotArriveCostsTheChannelNothing) {
     EXPECT_EQ(channel->status, ChannelStatus::Idle) << cases[n].name;
     EXPECT_EQ(channel->ItemCount(), 1) << cases[n].name;
     EXPECT_FALSE(fs::exists(Logo(channel->ID))) << cases[n].name;
-    EXPECT_FALSE(engine.IsRefreshing(*channel)) << cases[n].name;
+    EXPECT_FALSE(engine.IsRefreshing(channel->ID)) << cases[n].name;
   }
   EXPECT_EQ(StrayFiles(), Lines{});
 }
@@ -229,8 +229,8 @@ TEST_F(RefreshTransfersTest, AStopDuringALogoEndsItAndEveryOtherTransfer) {
                                           });
   });
   server.Start();
-  observer.onBegin = [this](const ChannelPtr& channel) {
-    if (channel->ID == 2) gate.Open();
+  observer.onBegin = [this](int channelId) {
+    if (channelId == 2) gate.Open();
   };
   RefreshEngine engine(Services());
 
@@ -246,7 +246,7 @@ TEST_F(RefreshTransfersTest, AStopDuringALogoEndsItAndEveryOtherTransfer) {
   EXPECT_EQ(observer.Lines(3), Lines{});
   EXPECT_FALSE(fs::exists(Logo(1)));
   EXPECT_FALSE(fs::exists(Logo(3)));
-  EXPECT_FALSE(engine.IsRefreshing(*first));
+  EXPECT_FALSE(engine.IsRefreshing(first->ID));
   EXPECT_FALSE(engine.Running());
   EXPECT_FALSE(engine.StopAsked());
   EXPECT_TRUE(observer.StripsHidden());

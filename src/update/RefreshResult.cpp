@@ -1,0 +1,73 @@
+#include "RefreshResult.h"
+
+#include <utility>
+
+#include "ReadStateCarryOver.h"
+
+namespace tw {
+
+namespace {
+
+void TakeFreshItems(Channel& channel, RefreshResult& result) {
+  const bool carried = CarryOverReadState(channel.Items(), result.items);
+  channel.AdoptFeed(result.feedKind, std::move(result.items), std::move(result.image),
+                    std::move(result.encoding));
+  channel.status = ChannelStatus::Idle;
+  channel.hasErrors = false;
+  channel.updateTime = result.updateTime;
+  // What the stored feed does not know yet goes into it at the next save.
+  if (carried || result.itemsChanged) channel.itemsChanged = true;
+}
+
+void TakeEnd(Channel& channel, RefreshResult& result) {
+  switch (result.end) {
+    case RefreshEnd::Refreshed:
+      TakeFreshItems(channel, result);
+      break;
+    case RefreshEnd::DownloadFailed:
+    case RefreshEnd::ParseFailed:
+      channel.status = ChannelStatus::Failed;
+      channel.hasErrors = true;
+      channel.errorText = std::move(result.errorText);
+      break;
+    case RefreshEnd::Stopped:
+      channel.status = result.statusBefore;
+      break;
+    case RefreshEnd::Untouched:
+      if (channel.status == ChannelStatus::Updating) channel.status = result.statusBefore;
+      break;
+  }
+}
+
+}  // namespace
+
+RefreshOutcome OutcomeOf(RefreshEnd end) {
+  switch (end) {
+    case RefreshEnd::Refreshed:
+      return RefreshOutcome::Refreshed;
+    case RefreshEnd::Stopped:
+      return RefreshOutcome::Stopped;
+    case RefreshEnd::Untouched:
+    case RefreshEnd::DownloadFailed:
+    case RefreshEnd::ParseFailed:
+      break;
+  }
+  return RefreshOutcome::Failed;
+}
+
+ChannelPtr ApplyRefreshResult(ChannelStore& store, RefreshResult result) {
+  ChannelPtr channel = store.FindChannel(result.channelId);
+  if (!channel) return nullptr;
+  if (!channel->storedFeedName && result.storedFeedName) {
+    channel->storedFeedName = std::move(result.storedFeedName);
+  }
+  TakeEnd(*channel, result);
+  return channel;
+}
+
+void StampAfterRefreshAll(ChannelStore& store, const RefreshTally& tally) {
+  const bool refreshedAny = tally.refreshed + tally.failed + tally.stopped > 0;
+  if (refreshedAny && store.IsStoreUpdateDue()) store.StampUpdateDate();
+}
+
+}  // namespace tw
