@@ -128,10 +128,7 @@ int main(int argc, char** argv) {
   std::map<std::string, std::vector<double>> times;
   std::size_t items = 0;
   for (int run = 1; run <= runs; ++run) {
-    {
-      const auto lock = channel->LockItems();
-      channel->ClearItems();
-    }
+    channel->ClearItems();
     window.ShowScreen(tw::ScreenId::Category);
     objects.Category().List().SelectRow(0);
     QCoreApplication::processEvents();

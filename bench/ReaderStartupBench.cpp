@@ -139,7 +139,6 @@ fs::path FeedFile(const fs::path& feeds, const tw::Channel& channel) {
 }
 
 void MarkThirdRead(tw::Channel& channel) {
-  const auto lock = channel.LockItems();
   const auto& items = channel.Items();
   for (std::size_t n = 0; n < items.size() / 3; ++n) items[n]->read = true;
   channel.SetNewItemCount(static_cast<std::int32_t>(items.size() - items.size() / 3));

@@ -90,7 +90,6 @@ std::size_t StoredItems(tw::ChannelStore& store) {
   std::size_t items = 0;
   for (const auto& category : store.categories) {
     for (const auto& channel : category->Channels()) {
-      const auto lock = channel->LockItems();
       items += channel->Items().size();
     }
   }

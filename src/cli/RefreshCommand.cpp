@@ -50,14 +50,9 @@ bool HasChannels(const ChannelStore& store) {
 // marks or picture lists that only memory holds are written first; items whose state cannot be
 // written stay for the save at the end.
 void ReleaseItems(Channel& channel, StorageLayout& layout) {
-  bool changed = false;
-  std::optional<std::filesystem::path> storedFeed;
-  {
-    const auto lock = channel.LockItems();
-    changed = channel.itemsChanged;
-    storedFeed = ConfinedDataPath(layout, channel.ID, channel.storedFeedName);
-  }
-  if (changed && (!storedFeed || !WriteItemState(channel, *storedFeed))) return;
+  const std::optional<std::filesystem::path> storedFeed =
+      ConfinedDataPath(layout, channel.ID, channel.storedFeedName);
+  if (channel.itemsChanged && (!storedFeed || !WriteItemState(channel, *storedFeed))) return;
   channel.ReplaceItems({});
 }
 

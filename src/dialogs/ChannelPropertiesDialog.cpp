@@ -98,9 +98,7 @@ QWidget* ChannelPropertiesDialog::BuildPage() {
   return page;
 }
 
-// A refresh may be writing the channel meanwhile; it does so under the channel's guard.
 void ChannelPropertiesDialog::Fill() {
-  const auto lock = channel_.LockItems();
   url_->setText(ToQString(channel_.xmlUrl));
   title_->setText(ToQString(channel_.title));
   updated_->setText(QString::fromStdU16String(channel_.updateTime.FormatDisplayWide()));
@@ -120,17 +118,14 @@ void ChannelPropertiesDialog::ShowImagesClicked(bool checked) {
 }
 
 void ChannelPropertiesDialog::accept() {
-  {
-    const auto lock = channel_.LockItems();
-    channel_.xmlUrl = CopyText(url_->text().toStdU16String(), kTextLimit);
-    channel_.title = CopyText(title_->text().toStdU16String(), kTextLimit);
-    channel_.userName = Credential(*userName_);
-    channel_.password = Credential(*password_);
-    channel_.showEmbedImages = showImages_->isChecked();
-    channel_.dwnldEmbedImages = showImages_->isChecked() && downloadImages_->isChecked();
-    channel_.dwnldStories = downloadStories_->isChecked();
-    channel_.dwnldPodcasts = downloadPodcasts_->isChecked();
-  }
+  channel_.xmlUrl = CopyText(url_->text().toStdU16String(), kTextLimit);
+  channel_.title = CopyText(title_->text().toStdU16String(), kTextLimit);
+  channel_.userName = Credential(*userName_);
+  channel_.password = Credential(*password_);
+  channel_.showEmbedImages = showImages_->isChecked();
+  channel_.dwnldEmbedImages = showImages_->isChecked() && downloadImages_->isChecked();
+  channel_.dwnldStories = downloadStories_->isChecked();
+  channel_.dwnldPodcasts = downloadPodcasts_->isChecked();
   FullScreenDialog::accept();
 }
 

@@ -12,7 +12,6 @@ namespace {
 bool AnyChannelUpdating(const ChannelStore& store) {
   for (const auto& category : store.categories) {
     for (const auto& channel : category->Channels()) {
-      const auto lock = channel->LockItems();
       if (channel->status == ChannelStatus::Updating) return true;
     }
   }

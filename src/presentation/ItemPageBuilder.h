@@ -7,10 +7,6 @@
 // Titles, the character-set name and the logo's path are escaped before they go into the markup,
 // so that a feed cannot open a tag or end an attribute with them; the item's description is HTML
 // and goes in exactly as it is held.
-//
-// The builder reads the channel's item list and what a refresh installs along with it (the
-// character-set name, the logo record): whoever may meet a running refresh holds the channel's
-// LockItems() around a call.
 
 #include <optional>
 #include <string>

@@ -43,14 +43,10 @@ QString ChannelCountColumnSample(bool narrow) {
 }
 
 ChannelRowValues ReadChannelRowValues(const Channel& channel) {
-  const auto lock = channel.LockItems();
   return {ChannelRowTitle(channel.title), ChannelRowIconOf(channel.status), channel.ItemCount(),
           channel.NewItemCount()};
 }
 
-bool ChannelHasNewItems(const Channel& channel) {
-  const auto lock = channel.LockItems();
-  return channel.NewItemCount() > 0;
-}
+bool ChannelHasNewItems(const Channel& channel) { return channel.NewItemCount() > 0; }
 
 }  // namespace tw

@@ -1,7 +1,6 @@
 #pragma once
 
-// What a channel's row on the category screen says: its title, its state icon and its counts,
-// read from the channel in one guarded step because a refresh may be changing it.
+// What a channel's row on the category screen says: its title, its state icon and its counts.
 
 #include <QString>
 

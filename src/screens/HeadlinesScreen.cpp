@@ -52,9 +52,7 @@ HeadlinesScreen::HeadlinesScreen(ChannelStore& store, StorageLayout& layout, QWi
       layout_(layout),
       builder_(std::in_place, layout, false),
       painter_([this](const RowKey& row) -> std::optional<bool> {
-        if (!channel_) return std::nullopt;
-        const auto lock = channel_->LockItems();
-        const FeedItem* item = ItemOfRow(row);
+        const FeedItem* item = channel_ ? ItemOfRow(row) : nullptr;
         return item ? std::optional<bool>(item->read) : std::nullopt;
       }),
       header_(kHeadlinesHeaderId, *this),
@@ -94,7 +92,6 @@ void HeadlinesScreen::ShowChannel(ChannelPtr channel) {
   if (!channel) return;
   channel_ = std::move(channel);
   RebuildHeader();
-  const auto lock = channel_->LockItems();
   FillRows();
   if (store_.view.sortKind != SortKind::None) SortRows();
 }
@@ -107,7 +104,6 @@ void HeadlinesScreen::UpdateItem(const ItemKey& item, bool newOnly) {
     list_->RemoveRow(row);
     return;
   }
-  const auto lock = channel_->LockItems();
   const FeedItem* shown = channel_->ItemOf(item);
   if (!shown) return;
   const ListRow values = RowFor(*shown, item.position);
@@ -136,7 +132,6 @@ void HeadlinesScreen::Redraw() { list_->viewport()->update(); }
 
 void HeadlinesScreen::Reorder() {
   if (!channel_) return;
-  const auto lock = channel_->LockItems();
   if (store_.view.sortKind == SortKind::None) {
     FillRows();
   } else {
@@ -148,7 +143,6 @@ void HeadlinesScreen::Reorder() {
 
 void HeadlinesScreen::ItemsReplaced(const Channel& channel) {
   if (channel_.get() != &channel) return;
-  const auto lock = channel_->LockItems();
   if (RowsAreLive()) return;
   // Only the link is kept from the old selection: its item may be gone.
   const int selected = list_->SelectedRow();
@@ -237,11 +231,7 @@ void HeadlinesScreen::RebuildHeader() {
   if (!channel_) return;
   HtmlView& header = header_.Get();
   if (const auto folder = layout_.DataFolder()) header.SetDataFolder(*folder);
-  OptionalText page;
-  {
-    const auto lock = channel_->LockItems();
-    page = builder_->BuildChannelHeader(*channel_, ClientOf(header));
-  }
+  const OptionalText page = builder_->BuildChannelHeader(*channel_, ClientOf(header));
   header.SetContent(QString::fromStdU16String(page.value_or(u"")));
 }
 

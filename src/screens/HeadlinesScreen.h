@@ -7,8 +7,8 @@
 // at the bottom shows refreshes and podcast downloads.
 //
 // Rows name their items by their places in the list the channel held when the rows were made, and
-// the screen hands out item keys of that list: when a refresh has given the channel a new list,
-// they name nothing until the rows are made again.
+// the screen hands out item keys of that list: once the channel holds a new list (a refresh's
+// result came), they name nothing until the rows are made again.
 
 #include <QRect>
 #include <QWidget>
@@ -101,7 +101,6 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
-  // These need the channel's LockItems() held.
   void FillRows();
   void SortRows();
   bool RowsAreLive() const;

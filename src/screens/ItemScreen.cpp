@@ -50,16 +50,12 @@ void ItemScreen::ShowItem(ChannelPtr channel, const ItemKey& item) {
   channel_ = std::move(channel);
   item_ = item;
   OptionalText page;
-  {
-    const auto lock = channel_->LockItems();
-    if (const FeedItem* shown = channel_->ItemOf(item_)) {
-      marker_ = builder_.PodcastMarkerBitmap(channel_.get(), shown);
-      page = builder_.BuildItemPage(*channel_, *shown);
-    }
+  if (const FeedItem* shown = channel_->ItemOf(item_)) {
+    marker_ = builder_.PodcastMarkerBitmap(channel_.get(), shown);
+    page = builder_.BuildItemPage(*channel_, *shown);
   }
   HtmlView& view = view_.Get();
   if (const auto folder = layout_.DataFolder()) view.SetDataFolder(*folder);
-  // Shown outside the guard: the page asks for its marker picture while it is laid out.
   view.SetContent(QString::fromStdU16String(page.value_or(u"")));
 }
 

@@ -19,7 +19,6 @@ std::vector<const Category*> ShownCategories(const ChannelStore& store) {
 }
 
 void MarkAll(Channel& channel, bool read) {
-  const auto lock = channel.LockItems();
   const std::int32_t counted = channel.ItemCount();
   if (channel.RecountItems() > 0) {
     channel.MarkAllItems(read);

@@ -33,15 +33,10 @@ void StoryScreen::ShowStory(ChannelPtr channel, const ItemKey& item) {
   item_ = item;
   // The story file is named by the item's place in the list, so an item that has left its
   // channel has none.
-  bool held = false;
-  {
-    const auto lock = channel_->LockItems();
-    const FeedItem* shown = channel_->ItemOf(item_);
-    held = shown != nullptr;
-    storyAddress_ = held ? QString::fromStdU16String(shown->link.value_or(u"")) : QString();
-  }
+  const FeedItem* shown = channel_->ItemOf(item_);
+  storyAddress_ = shown ? QString::fromStdU16String(shown->link.value_or(u"")) : QString();
   OptionalText story;
-  if (held) {
+  if (shown) {
     if (const auto path = layout_.DataPath(StoryFileName(channel_->ID, item_.position))) {
       story = ReadTextFile(*path);
     }

@@ -28,8 +28,7 @@ public:
   // Text size, fit to screen and ClearType as the options say.
   void ApplyViewOptions(const AppOptions& options);
 
-  // Nothing without a channel; an item the channel no longer holds shows an empty page. Reads the
-  // item under the channel's guard, which the caller must not hold.
+  // Nothing without a channel; an item the channel no longer holds shows an empty page.
   void ShowStory(ChannelPtr channel, const ItemKey& item);
   const ChannelPtr& CurrentChannel() const { return channel_; }
   const ItemKey& CurrentItem() const { return item_; }

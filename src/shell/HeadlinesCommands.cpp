@@ -109,10 +109,7 @@ void HeadlinesCommands::MarkAll(bool read) {
   const ChannelPtr channel = Screen().CurrentChannel();
   if (!channel) return;
   const WaitCursor wait;
-  {
-    const auto lock = channel->LockItems();
-    channel->MarkAllItems(read);
-  }
+  channel->MarkAllItems(read);
   if (Store().view.newHeadlinesOnly) {
     Screen().ShowChannel(channel);
   } else {

@@ -25,7 +25,6 @@ enum class Reading { Gone, WasRead, WasUnread };
 
 // An item a refresh has taken away is left alone.
 Reading MarkRead(Channel& channel, const ItemKey& key) {
-  const auto lock = channel.LockItems();
   FeedItem* item = channel.ItemOf(key);
   if (!item) return Reading::Gone;
   if (item->read) return Reading::WasRead;
@@ -112,15 +111,8 @@ void ItemCommands::MoveToStory(Direction direction) {
 
 void ItemCommands::ReadStoryOnline() {
   if (!ShowsItem()) return;
-  const ChannelPtr channel = Item().CurrentChannel();
-  QString link;
-  {
-    const auto lock = channel->LockItems();
-    const FeedItem* item = channel->ItemOf(Item().CurrentItem());
-    if (!item) return;
-    link = QString::fromStdU16String(item->link.value_or(u""));
-  }
-  FollowLink(link);
+  const FeedItem* item = Item().CurrentChannel()->ItemOf(Item().CurrentItem());
+  if (item) FollowLink(QString::fromStdU16String(item->link.value_or(u"")));
 }
 
 // Only what the desktop really opened takes the program out of the way.

@@ -33,8 +33,8 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxProposedName = 259;
 
-// What the podcast file is called and whether it is there, read under the channel's guard;
-// none for an item that has gone or has no enclosure.
+// What the podcast file is called and whether it is there; none for an item that has gone or has
+// no enclosure.
 struct PodcastFile {
   fs::path path;
   bool exists = false;
@@ -44,7 +44,6 @@ struct PodcastFile {
 std::optional<PodcastFile> FileOf(const PodcastItem& podcast, StorageLayout& layout) {
   if (!podcast.Present()) return std::nullopt;
   const Channel& channel = *podcast.channel;
-  const auto lock = channel.LockItems();
   const FeedItem* item = channel.ItemOf(podcast.item);
   if (!item || !item->HasEnclosure()) return std::nullopt;
   const auto path = layout.DataPath(PodcastNameOf(channel, *item));
@@ -155,12 +154,7 @@ void PodcastCommands::ShowFileChanged(const PodcastItem& podcast) {
       item.CurrentChannel() != podcast.channel || item.CurrentItem() != podcast.item) {
     return;
   }
-  bool held = false;
-  {
-    const auto lock = podcast.channel->LockItems();
-    held = podcast.channel->ItemOf(podcast.item) != nullptr;
-  }
-  if (held) item.ShowItem(podcast.channel, podcast.item);
+  if (podcast.channel->ItemOf(podcast.item)) item.ShowItem(podcast.channel, podcast.item);
 }
 
 MenuStates PodcastCommands::States() const {

@@ -2,8 +2,8 @@
 
 // A named group of channels, in the order the channels file lists them.
 //
-// Channels are shared, not owned alone: a screen or a worker that still shows or refreshes a
-// channel keeps it alive after the channel has been taken out of its categories.
+// Channels are shared, not owned alone: a screen that still shows a channel, or a deletion that
+// waits for its refresh to end, keeps it alive after it has been taken out of its categories.
 
 #include <cstddef>
 #include <memory>

@@ -40,18 +40,14 @@ std::uint64_t Channel::NewItemListId() {
 
 Channel::ItemList Channel::ReplaceItems(ItemList items) {
   std::erase(items, nullptr);
-  const std::uint64_t listId = NewItemListId();
-  const std::lock_guard lock(itemsGuard_);
   items_.swap(items);
-  listId_ = listId;
+  listId_ = NewItemListId();
   return items;
 }
 
 void Channel::AdoptFeed(FeedKind kind, ItemList items, ChannelImage feedImage,
                         OptionalText feedEncoding) {
-  // Destroyed only once the guard is released.
-  const ItemList replaced = ReplaceItems(std::move(items));
-  const auto lock = LockItems();
+  ReplaceItems(std::move(items));
   feedKind = kind;
   encoding = std::move(feedEncoding);
   image = std::move(feedImage);

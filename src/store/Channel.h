@@ -2,16 +2,14 @@
 
 // One subscribed feed: its settings, counters, error state and items.
 //
-// Threads. The user-interface thread owns a channel, and a refresh worker may change it while it
-// runs. The item list is the one part guarded: a worker reads a fresh list without any lock and
-// swaps it in with ReplaceItems, which takes the guard itself for that one short step. The other
-// item operations do not lock, so that several of them can run under one guard: whoever may meet a
-// running worker holds LockItems() around them, and ReplaceItems must not be called under it.
+// Threads. A channel of the store, with its items, belongs to the thread that owns the store (the
+// user-interface thread, or the command-line program's main thread), and no other thread reads
+// or changes it. A refresh works on a snapshot and a channel of its own on its worker, and its
+// result comes back to the owner as a value.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -87,10 +85,8 @@ public:
   void SetErrorText(StringId text, bool withTime);
   void SetErrorText(StringId text, int number, bool withTime);
 
-  std::unique_lock<std::mutex> LockItems() const { return std::unique_lock(itemsGuard_); }
-  // Swaps in a fresh list under the guard and hands back the previous one, so that it can be
-  // looked at or destroyed outside the guard. The keys of the previous items name nothing from
-  // now on; the counts are left to the caller.
+  // Swaps in a fresh list and hands back the previous one. The keys of the previous items name
+  // nothing from now on; the counts are left to the caller.
   ItemList ReplaceItems(ItemList items);
   // Takes the items of a feed just read and what the feed said of the channel, as if the list had
   // been cleared and filled: the counts follow, and the match count becomes 0.
@@ -127,7 +123,6 @@ private:
 
   std::int32_t itemCount_ = 0;
   std::int32_t newItemCount_ = 0;
-  mutable std::mutex itemsGuard_;
   std::uint64_t listId_ = NewItemListId();
   ItemList items_;
 };

@@ -65,7 +65,6 @@ void LearnPictureName(Channel& channel, const std::optional<fs::path>& storedFee
 
 std::vector<fs::path> EmbeddedImagePaths(const Channel& channel, StorageLayout& layout) {
   std::vector<fs::path> paths;
-  const auto guard = channel.LockItems();
   for (const auto& item : channel.Items()) {
     for (const std::u16string& name : item->embeddedImages) {
       if (auto path = ConfinedDataPath(layout, channel.ID, name)) paths.push_back(std::move(*path));

@@ -254,8 +254,6 @@ void WriteChannel(XmlDocument& document, XmlNode parent, const Channel& channel,
                   PasswordProtector& passwords) {
   const XmlNode element = document.AppendElement(parent, u"outline");
   if (!element) return;
-  // A refresh of this channel may be setting its status, error text and update time meanwhile.
-  const auto guard = channel.LockItems();
   AttributeWriter out(document, element);
   out.Text(u"encoding", channel.encoding);
   out.Number(u"ID", channel.ID);

@@ -59,13 +59,8 @@ void WriteChangedItemState(const ChannelStore& store, StorageLayout& layout) {
   for (const auto& category : store.categories) {
     for (const auto& channel : category->Channels()) {
       if (!channel->itemsChanged) continue;
-      OptionalText name;
-      {
-        // A refresh on a worker names a channel's first stored feed.
-        const auto lock = channel->LockItems();
-        name = channel->storedFeedName.value_or(StoredFeedFileName(channel->ID));
-      }
-      const auto path = layout.DataPath(name);
+      const auto path =
+          layout.DataPath(channel->storedFeedName.value_or(StoredFeedFileName(channel->ID)));
       if (path) WriteItemState(*channel, *path);
     }
   }

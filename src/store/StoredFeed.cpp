@@ -40,21 +40,14 @@ struct FeedRead {
 
 // The channel's picture and encoding stay unless the feed gives its own.
 FeedContent ContentFromChannel(const Channel& channel) {
-  const auto lock = channel.LockItems();
   FeedContent content;
   content.image = channel.image;
   content.encoding = channel.encoding;
   return content;
 }
 
-Channel::ItemList ReadStateOfItems(const Channel& channel) {
-  const auto lock = channel.LockItems();
-  return ReadStateOf(channel.Items());
-}
-
 // The fresh items replace the previous ones as if the list had been cleared and filled, and the
-// counts, the dialect and what the feed said of the channel follow at once under the guard. A
-// list of none counts 0.
+// counts, the dialect and what the feed said of the channel follow. A list of none counts 0.
 void Install(Channel& channel, FeedKind kind, FeedContent content, bool readStateChanged) {
   if (content.imageUrlRead) {
     const OptionalText name = ImageFileName(channel.ID, content.image.url);
@@ -92,9 +85,7 @@ struct ChannelState {
   std::unordered_map<std::u16string, ItemState> items;
 };
 
-// Taken under the guard, so that the file is loaded, annotated and saved without it.
 ChannelState StateOfChannel(const Channel& channel) {
-  const auto lock = channel.LockItems();
   ChannelState state;
   state.kind = channel.feedKind;
   state.items.reserve(channel.Items().size());
@@ -140,8 +131,7 @@ bool ReadStoredFeed(Channel& channel, const std::filesystem::path& storedFeed) {
     std::optional<FeedRead> read = ReadFile(storedFeed, channel);
     if (!read) return false;
     const bool known = read->kind != FeedKind::Unknown;
-    const Channel::ItemList previous = ReadStateOfItems(channel);
-    const bool changed = known && CarryOverReadState(previous, read->content.items);
+    const bool changed = known && CarryOverReadState(channel.Items(), read->content.items);
     Install(channel, read->kind, std::move(read->content), changed);
     return known;
   });

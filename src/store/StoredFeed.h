@@ -16,9 +16,6 @@ namespace tw {
 // is missing or does not load; false with no items when it is not a feed of a known kind. When
 // the carried flags differ from what the file says, the channel's itemsChanged is set, so that
 // the next save writes them into the file.
-//
-// These operations take the channel's guard themselves, only for copying and swapping; they
-// parse and compare without it, and must not be called while holding LockItems().
 bool ReadStoredFeed(Channel& channel, const std::filesystem::path& storedFeed);
 // Reads a loaded document by the dialect its root element names; its items replace the
 // channel's, with no read state carried over.

@@ -276,7 +276,6 @@ TEST_P(RefreshFaultTableTest, FailsTheChannelInTimeAndKeepsItsFeedAndReadState) 
   const auto took = Clock::now() - start;
 
   EXPECT_LT(took, kBound);
-  const auto lock = channel->LockItems();
   EXPECT_EQ(channel->status, ChannelStatus::Failed);
   EXPECT_TRUE(channel->hasErrors);
   const std::u16string shown =

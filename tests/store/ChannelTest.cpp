@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Channel.h"
 #include "Clock.h"
@@ -124,6 +125,7 @@ TEST(Channel, ReplaceItemsHandsBackThePreviousList) {
   Channel channel;
   AddItems(channel, 2);
   const FeedItem* first = channel.Items()[0].get();
+  const ItemKey before = channel.KeyOfItem(0);
 
   Channel::ItemList fresh;
   fresh.push_back(Item(u"fresh"));
@@ -134,7 +136,36 @@ TEST(Channel, ReplaceItemsHandsBackThePreviousList) {
   EXPECT_EQ(previous[0].get(), first);
   ASSERT_EQ(channel.Items().size(), 1u);
   EXPECT_EQ(channel.Items()[0]->link, u"fresh");
-  EXPECT_TRUE(channel.LockItems().owns_lock()) << "the guard is free again";
+  EXPECT_EQ(channel.ItemOf(before), nullptr) << "a key of the previous list names nothing";
+  EXPECT_EQ(channel.ItemOf(channel.KeyOfItem(0)), channel.Items()[0].get());
+}
+
+TEST(Channel, AnItemKeyNamesItsItemWhileTheChannelKeepsItsList) {
+  Channel channel;
+  channel.ID = 7;
+  AddItems(channel, 2);
+  const ItemKey second = channel.KeyOfItem(1);
+  Channel other;
+  other.ID = 8;
+  AddItems(other, 2);
+  struct Case {
+    const char* name;
+    ItemKey key;
+    const FeedItem* item;
+  };
+  const std::vector<Case> cases = {
+      {"its place", second, channel.Items()[1].get()},
+      {"a place past the end", channel.KeyOfItem(2), nullptr},
+      {"no place", channel.KeyOfItem(-1), nullptr},
+      {"another channel's list", other.KeyOfItem(1), nullptr},
+      {"another channel", {8, second.list, 1}, nullptr},
+  };
+  for (const Case& c : cases) EXPECT_EQ(channel.ItemOf(c.key), c.item) << c.name;
+
+  channel.AppendItem(Item(u"appended"));
+  EXPECT_EQ(channel.ItemOf(second), channel.Items()[1].get()) << "appending keeps the places";
+  channel.ClearItems();
+  EXPECT_EQ(channel.ItemOf(second), nullptr);
 }
 
 TEST(Channel, ErrorTextWithoutTimeIsKeptAsItStands) {

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Channel.h"
@@ -224,25 +222,6 @@ TEST_F(StoredFeedTest, ReadFeedDocumentReplacesTheItems) {
   EXPECT_FALSE(ReadFeedDocument(document, channel));
   EXPECT_TRUE(channel.Items().empty());
   EXPECT_EQ(channel.ItemCount(), 0);
-}
-
-// The user-interface thread looks at the items under the guard while a refresh reads the feed.
-TEST_F(StoredFeedTest, ItemsCanBeLookedAtWhileTheFeedIsRead) {
-  Store("rss2/main_paths.xml");
-  std::atomic<bool> done = false;
-  std::thread viewer([&] {
-    while (!done) {
-      const auto lock = channel.LockItems();
-      for (const auto& item : channel.Items()) {
-        const std::size_t length = item->title ? item->title->size() : 0;
-        EXPECT_LT(length, 100u);
-      }
-    }
-  });
-  for (int i = 0; i < 50; ++i) EXPECT_TRUE(ReadStoredFeed(channel, path));
-  done = true;
-  viewer.join();
-  EXPECT_EQ(channel.ItemCount(), 3);
 }
 
 }  // namespace

@@ -51,7 +51,6 @@ void PutFiles(const fs::path& folder, const Files& files) {
 }
 
 std::size_t CountRead(const Channel& channel) {
-  const auto lock = channel.LockItems();
   return static_cast<std::size_t>(channel.CountReadItems());
 }
 

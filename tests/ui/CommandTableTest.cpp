@@ -455,7 +455,6 @@ struct Bench {
       for (std::size_t index = 0; index < category->ChannelCount(); ++index) {
         const ChannelPtr channel = category->ChannelAt(index);
         QString read;
-        const auto lock = channel->LockItems();
         for (const auto& item : channel->Items()) read += item->read ? 'r' : 'n';
         add("channel", QStringLiteral("%1 %2/%3 %4")
                            .arg(QString::fromStdU16String(channel->title.value_or(u"")))

@@ -72,7 +72,6 @@ TimeStamp At(std::chrono::system_clock::time_point when) {
 
 // The links of the items that are read, in item order.
 std::vector<std::u16string> ReadLinks(const Channel& channel) {
-  const auto lock = channel.LockItems();
   std::vector<std::u16string> links;
   for (const auto& item : channel.Items()) {
     if (item->read) links.push_back(item->link.value_or(u""));
@@ -81,7 +80,6 @@ std::vector<std::u16string> ReadLinks(const Channel& channel) {
 }
 
 void MarkRead(Channel& channel, std::size_t index) {
-  const auto lock = channel.LockItems();
   channel.Items().at(index)->read = true;
   channel.itemsChanged = true;
   channel.SetNewItemCount(channel.RecountItems() - channel.CountReadItems());
@@ -313,6 +311,31 @@ TEST_F(RefreshEngineTest, TheStoreCanBeSavedWhileAChannelFailsOnItsWorker) {
   EXPECT_TRUE(SaveAll(store, layout, passwords));
   EXPECT_NE(test::ReadFileBytes(DataFolder() / "TWChannels.opml").find("tw_hasErrors=\"yes\""),
             std::string::npos);
+}
+
+// The worker reads the feed into a channel of its own: the store's channel can be read and marked
+// meanwhile, without any guard, and a mark made while the refresh ran survives its result. Under
+// ThreadSanitizer a worker that touched the channel shows here.
+TEST_F(RefreshEngineTest, TheChannelCanBeReadAndMarkedWhileItsRefreshRunsOnAWorker) {
+  ChannelPtr channel = AddChannelWithStoredFeed(AddCategory(u"News"), 7, "/feed");
+  Serve("/feed", SimpleFeed({1, 2, 3}));
+  server.Start();
+  RefreshEngine engine(Services());
+
+  ASSERT_TRUE(engine.RefreshChannel(channel, true));
+  // The refresh took its snapshot before this mark.
+  std::size_t looks = 0;
+  do {
+    MarkRead(*channel, 1);
+    for (const auto& item : channel->Items()) looks += item->title ? item->title->size() : 0;
+  } while (!observer.WaitForDone(1, std::chrono::milliseconds(0)));
+  WaitAndDeliver(engine);
+
+  EXPECT_GT(looks, 0u);
+  EXPECT_EQ(channel->ItemCount(), 3);
+  EXPECT_EQ(ReadLinks(*channel), (std::vector<std::u16string>{u"https://example.org/items/1",
+                                                              u"https://example.org/items/2"}));
+  EXPECT_TRUE(channel->itemsChanged);
 }
 
 TEST_F(RefreshEngineTest, AChannelWithoutAddressIsLeftUntouchedAndItsCompletionStillRuns) {

@@ -32,7 +32,6 @@ std::string Feed(int items) {
 }
 
 std::size_t CountRead(const Channel& channel) {
-  const auto lock = channel.LockItems();
   return static_cast<std::size_t>(channel.CountReadItems());
 }
 
@@ -58,10 +57,7 @@ protected:
     ChannelPtr channel = AddChannel(news, id, path);
     test::WriteFileBytes(StoredFeed(id), Feed(2));
     EXPECT_TRUE(ReadStoredFeed(*channel, StoredFeed(id)));
-    {
-      const auto lock = channel->LockItems();
-      channel->Items().front()->read = true;
-    }
+    channel->Items().front()->read = true;
     EXPECT_TRUE(WriteItemState(*channel, StoredFeed(id)));
     return channel;
   }
