@@ -57,14 +57,12 @@ RefreshResult ChannelRefresh::RunSteps() {
   leftLogo_.reset();
   result_ = {};
   result_.channelId = id_;
-  result_.statusBefore = snapshot_.status;
   try {
     Steps();
   } catch (const std::exception&) {
     // Only memory can run out here; the channel must not stay marked as updating.
     result_ = {};
     result_.channelId = id_;
-    result_.statusBefore = snapshot_.status;
   }
   return std::move(result_);
 }

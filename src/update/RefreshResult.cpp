@@ -8,6 +8,11 @@ namespace tw {
 
 namespace {
 
+// The status of a channel that no refresh is working on: what its last refresh left.
+ChannelStatus RestingStatus(const Channel& channel) {
+  return channel.hasErrors ? ChannelStatus::Failed : ChannelStatus::Idle;
+}
+
 void TakeFreshItems(Channel& channel, RefreshResult& result) {
   const bool carried = CarryOverReadState(channel.Items(), result.items);
   channel.AdoptFeed(result.feedKind, std::move(result.items), std::move(result.image),
@@ -31,10 +36,10 @@ void TakeEnd(Channel& channel, RefreshResult& result) {
       channel.errorText = std::move(result.errorText);
       break;
     case RefreshEnd::Stopped:
-      channel.status = result.statusBefore;
+      channel.status = RestingStatus(channel);
       break;
     case RefreshEnd::Untouched:
-      if (channel.status == ChannelStatus::Updating) channel.status = result.statusBefore;
+      if (channel.status == ChannelStatus::Updating) channel.status = RestingStatus(channel);
       break;
   }
 }

@@ -26,7 +26,8 @@ enum class RefreshEnd {
   DownloadFailed,
   // What arrived does not read as a feed.
   ParseFailed,
-  // Stopped by the user: the channel keeps its status, error text and items.
+  // Stopped by the user: the channel keeps its error state, error text and items, and shows the
+  // status that goes with them again.
   Stopped,
 };
 
@@ -45,8 +46,6 @@ struct RefreshResult {
   int downloadCode = 0;
   // With a failure: what the channel shows, with the time of the failure.
   OptionalText errorText;
-  // What a stopped or untouched refresh puts back.
-  ChannelStatus statusBefore = ChannelStatus::Idle;
   // Every refresh that came as far as the download names the channel's stored feed.
   OptionalText storedFeedName;
 

@@ -12,7 +12,6 @@ RefreshSnapshot TakeRefreshSnapshot(const Channel& channel) {
   snapshot.userName = channel.userName;
   snapshot.password = channel.password;
   snapshot.storedFeedName = channel.storedFeedName.value_or(StoredFeedFileName(channel.ID));
-  snapshot.status = channel.status;
   snapshot.progressSteps = ProgressSteps(channel);
   snapshot.showEmbedImages = channel.showEmbedImages;
   snapshot.dwnldEmbedImages = channel.dwnldEmbedImages;

@@ -20,8 +20,6 @@ struct RefreshSnapshot {
   OptionalText password;
   // The stored feed's name, or the one the channel will be given.
   std::u16string storedFeedName;
-  // What a stopped refresh puts back.
-  ChannelStatus status = ChannelStatus::Idle;
   std::int64_t progressSteps = 0;
   bool showEmbedImages = false;
   bool dwnldEmbedImages = false;

@@ -370,7 +370,7 @@ TEST_F(RefreshEngineTest, AStoppedRefreshLeavesTheChannelAsItWasAndShowsNoError)
   WaitAndDeliver(engine);
 
   EXPECT_EQ(observer.Lines(7),
-            (Lines{"status 1", "begin 40269 4", "status 0", "end", "done stopped"}));
+            (Lines{"status 1", "begin 40269 4", "status back", "end", "done stopped"}));
   EXPECT_EQ(shownError, std::nullopt);
   EXPECT_EQ(channel->status, ChannelStatus::Idle);
   EXPECT_FALSE(channel->hasErrors);
@@ -490,7 +490,7 @@ TEST_F(RefreshEngineTest, AStopInTheMiddleEndsTheRunWithoutFailingAnyChannel) {
 
   EXPECT_EQ(observer.Lines(1).back(), "done refreshed");
   EXPECT_EQ(observer.Lines(2),
-            (Lines{"status 1", "begin 40269 4", "status 2", "end", "done stopped"}));
+            (Lines{"status 1", "begin 40269 4", "status back", "end", "done stopped"}));
   EXPECT_EQ(b->status, ChannelStatus::Failed);
   EXPECT_EQ(b->errorText, u"an older failure");
   EXPECT_EQ(ReadLinks(*b), std::vector<std::u16string>{u"https://example.org/items/1"});

@@ -41,8 +41,9 @@ namespace tw::test {
 
 // Every call as one line per channel ("begin 40269 6", "step 40270", "end", "done refreshed"),
 // so that a test compares what a channel showed, in order, at a glance. A result shows as what it
-// makes of the channel's row: "updated" for fresh items, "status 2" for a failure, the status put
-// back for a stop, nothing when the channel is left untouched.
+// makes of the channel's row: "updated" for fresh items, "status 2" for a failure, "status back"
+// for a stop, which shows the status of the channel's error state again, nothing when the channel
+// is left untouched.
 //
 // Results, completions and the end of a refresh of all channels are handled on the thread that
 // made the observer, as the reader's user-interface thread handles them: at once when they come on
@@ -160,7 +161,7 @@ private:
       case RefreshEnd::ParseFailed:
         return "status " + std::to_string(static_cast<int>(ChannelStatus::Failed));
       case RefreshEnd::Stopped:
-        return "status " + std::to_string(static_cast<int>(result.statusBefore));
+        return "status back";
       case RefreshEnd::Untouched:
         break;
     }
