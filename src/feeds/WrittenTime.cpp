@@ -13,6 +13,9 @@ namespace {
 
 // Only space, comma and colon part the fields of an RFC 822 date; a tab is part of a field.
 constexpr std::string_view kSeparators = " ,:";
+// A numeric zone is one field, colon included: split at its colon, "+05:30" would lose its
+// minutes.
+constexpr std::string_view kZoneSeparators = " ,";
 // Longer fields are cut; nothing of a date needs more.
 constexpr std::size_t kFieldLimit = 519;
 // Above every range a field is checked against; reading stops growing there, so that a long run
@@ -96,11 +99,14 @@ int ZoneMinutes(std::string_view zone) {
   return 0;
 }
 
+bool IsSign(char c) { return c == '+' || c == '-'; }
+
 std::vector<std::string_view> SplitFields(std::string_view text) {
   std::vector<std::string_view> fields;
   std::size_t start = text.find_first_not_of(kSeparators);
   while (start != std::string_view::npos) {
-    const std::size_t end = std::min(text.find_first_of(kSeparators, start), text.size());
+    const std::string_view separators = IsSign(text[start]) ? kZoneSeparators : kSeparators;
+    const std::size_t end = std::min(text.find_first_of(separators, start), text.size());
     fields.push_back(text.substr(start, std::min(end - start, kFieldLimit)));
     start = text.find_first_not_of(kSeparators, end);
   }
@@ -125,8 +131,29 @@ private:
   std::size_t position_ = 0;
 };
 
-bool StartsZone(char c) {
-  return c == '+' || c == '-' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+bool StartsZone(char c) { return IsSign(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// "2003-12-31": the date of the W3C profile, four digits for the year and two for the others.
+bool StartsWithFullDate(std::string_view text) {
+  constexpr std::string_view kShape = "dddd-dd-dd";
+  if (text.size() < kShape.size()) return false;
+  for (std::size_t i = 0; i < kShape.size(); ++i) {
+    if (kShape[i] == 'd' ? !IsDigit(text[i]) : text[i] != kShape[i]) return false;
+  }
+  return true;
+}
+
+// Where the time part begins: after the "T", or after the space that feeds write instead of it
+// ('2004-07-08 23:56:58'). A full date alone is that day at midnight. None when no time can be
+// found.
+std::optional<std::size_t> TimeMark(std::string_view text) {
+  if (StartsWithFullDate(text)) {
+    constexpr std::size_t kDateSize = 10;
+    if (text.size() == kDateSize || text[kDateSize] == ' ') return kDateSize;
+  }
+  const std::size_t mark = text.find('T');
+  if (mark == std::string_view::npos) return std::nullopt;
+  return mark;
 }
 
 std::string_view TrimSpaces(std::string_view text) {
@@ -163,15 +190,15 @@ std::optional<WrittenTime> ReadRfc822Time(std::string_view text) {
 }
 
 std::optional<WrittenTime> ReadIso8601Time(std::string_view text) {
-  const std::size_t timeMark = text.find('T');
-  if (timeMark == std::string_view::npos) return std::nullopt;
+  const std::optional<std::size_t> timeMark = TimeMark(text);
+  if (!timeMark) return std::nullopt;
   WrittenTime time;
-  DigitRuns date(text.substr(0, timeMark));
+  DigitRuns date(text.substr(0, *timeMark));
   if (const auto year = date.Next()) time.year = WidenYear(*year);
   time.month = date.Next().value_or(0);
   time.day = date.Next().value_or(0);
 
-  const std::string_view rest = text.substr(timeMark + 1);
+  const std::string_view rest = text.substr(std::min(*timeMark + 1, text.size()));
   // The zone starts at its sign or letter; the digits of a fraction of a second come before it
   // and are passed over as a fourth run.
   const std::size_t zoneStart =

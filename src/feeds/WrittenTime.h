@@ -29,7 +29,8 @@ struct WrittenTime {
 // the month is not one of the twelve names.
 std::optional<WrittenTime> ReadRfc822Time(std::string_view text);
 
-// '2007-03-07T10:00:00.250+05:00'. Empty without a "T": a date alone is no time.
+// '2007-03-07T10:00:00.250+05:00', also '2007-03-07 10:00:00' and '2007-03-07' (midnight).
+// Empty when no time part can be found.
 std::optional<WrittenTime> ReadIso8601Time(std::string_view text);
 
 }  // namespace tw

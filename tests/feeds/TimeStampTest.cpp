@@ -57,6 +57,9 @@ TEST(TimeStampParse, ReadsBothFormsIntoUtc) {
       {"Wed, 07 Mar 07 10:00:00 +0100", Time(2007, 3, 7, 9, 0, 0, 3)},
       {"Wed, 07 Mar 2007 10:00:00 -0500", Time(2007, 3, 7, 15, 0, 0, 3)},
       {"Wed, 07 Mar 2007 10:00:00 +0530", Time(2007, 3, 7, 4, 30, 0, 3)},
+      {"Wed, 07 Mar 2007 10:00:00 +05:30", Time(2007, 3, 7, 4, 30, 0, 3)},
+      {"Wed, 07 Mar 2007 22:40:00 -01:01", Time(2007, 3, 7, 23, 41, 0, 3)},
+      {"07 Mar 2007 10:00 +05:30", Time(2007, 3, 7, 4, 30, 0, 3)},
       {"Wed, 07 Mar 2007 10:00:00 -0500 (EST)", Time(2007, 3, 7, 15, 0, 0, 3)},
       {"Sun, 01 Jul 2007 12:00:00 EDT", Time(2007, 7, 1, 16, 0, 0, 0)},
       {"Sun, 01 Jul 2007 12:00:00 CST", Time(2007, 7, 1, 18, 0, 0, 0)},
@@ -94,6 +97,11 @@ TEST(TimeStampParse, ReadsBothFormsIntoUtc) {
       {"07-03-07T10:00:00Z", Time(2007, 3, 7, 10, 0, 0, 3)},
       {"  2007-03-07T00:30:00+01:00", Time(2007, 3, 6, 23, 30, 0, 2)},
       {"2007-03-07T23:30:00-01:00", Time(2007, 3, 8, 0, 30, 0, 4)},
+      {"2003-12-31", Time(2003, 12, 31, 0, 0, 0, 3)},
+      {"2004-07-08 23:56:58", Time(2004, 7, 8, 23, 56, 58, 4)},
+      {"2004-07-08 23:56:58-05:00", Time(2004, 7, 9, 4, 56, 58, 5)},
+      // The "T" of the zone's name is no time mark.
+      {"2004-07-08 23:56:58 PST", Time(2004, 7, 9, 7, 56, 58, 5)},
   };
   for (const std::string& zone : kZones) {
     test::ScopedTimeZone timeZone(zone);
@@ -108,7 +116,8 @@ TEST(TimeStampParse, ReadsBothFormsIntoUtc) {
 
 TEST(TimeStampParse, RejectsTextsThatAreNoCalendarTime) {
   const std::vector<std::string> texts = {
-      "2007-03-07",
+      "2007-3-7",
+      "2007-03-07x",
       "Fri, 30 Feb 2007 10:00:00 GMT",
       "Thu, 29 Feb 2007 10:00:00 GMT",
       "Wed, 00 Mar 2007 10:00:00 GMT",
