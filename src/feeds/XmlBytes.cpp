@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <string>
 
 namespace tw {
 
@@ -43,39 +45,71 @@ bool LooksLikeXml(std::basic_string_view<Char> text) {
   return false;
 }
 
-std::optional<bool> Utf16IsBigEndian(std::string_view bytes) {
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with(std::string_view("<\0", 2))) return false;
-  if (bytes.starts_with("\xFE\xFF") || bytes.starts_with(std::string_view("\0<", 2))) return true;
+// How a file of 16- or 32-bit code units lays them out; none for a file of 8-bit ones. UTF-32 is
+// told first: its little-endian byte order mark begins with that of UTF-16, and so does a "<"
+// in either.
+struct WideUnits {
+  std::size_t size;
+  bool bigEndian;
+  bool byteOrderMark;
+};
+
+std::optional<WideUnits> WideUnitsOf(std::string_view bytes) {
+  using namespace std::string_view_literals;
+  if (bytes.starts_with("\xFF\xFE\0\0"sv)) return WideUnits{4, false, true};
+  if (bytes.starts_with("\0\0\xFE\xFF"sv)) return WideUnits{4, true, true};
+  if (bytes.starts_with("<\0\0\0"sv)) return WideUnits{4, false, false};
+  if (bytes.starts_with("\0\0\0<"sv)) return WideUnits{4, true, false};
+  if (bytes.starts_with("\xFF\xFE"sv)) return WideUnits{2, false, true};
+  if (bytes.starts_with("\xFE\xFF"sv)) return WideUnits{2, true, true};
+  if (bytes.starts_with("<\0"sv)) return WideUnits{2, false, false};
+  if (bytes.starts_with("\0<"sv)) return WideUnits{2, true, false};
   return std::nullopt;
 }
 
-std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
-  std::u16string text;
-  text.reserve(bytes.size() / 2);
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const auto first = static_cast<unsigned char>(bytes[i]);
-    const auto second = static_cast<unsigned char>(bytes[i + 1]);
-    text.push_back(static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first));
+template <typename Char>
+std::basic_string<Char> DecodeUnits(std::string_view bytes, bool bigEndian) {
+  constexpr std::size_t kSize = sizeof(Char);
+  std::basic_string<Char> text;
+  text.reserve(bytes.size() / kSize);
+  for (std::size_t i = 0; i + kSize <= bytes.size(); i += kSize) {
+    std::uint32_t unit = 0;
+    for (std::size_t b = 0; b < kSize; ++b) {
+      const auto byte = static_cast<unsigned char>(bytes[i + (bigEndian ? b : kSize - 1 - b)]);
+      unit = unit << 8 | byte;
+    }
+    text.push_back(static_cast<Char>(unit));
   }
   return text;
 }
 
-// A UTF-16 file read as 8-bit text would hide its declaration behind zero bytes, so it is
-// looked at in its own code units. Every other file is searched as bytes: an ASCII byte is the
+// A UTF-16 or UTF-32 file read as 8-bit text would hide its declaration behind zero bytes, so it
+// is looked at in its own code units. Every other file is searched as bytes: an ASCII byte is the
 // same character whatever the encoding around it, and no other byte can be part of a word.
 template <typename Check>
 bool InCodeUnits(std::string_view bytes, Check check) {
-  if (const std::optional<bool> bigEndian = Utf16IsBigEndian(bytes)) {
-    const std::u16string text = DecodeUtf16(bytes, *bigEndian);
-    return check(std::u16string_view(text));
+  const std::optional<WideUnits> units = WideUnitsOf(bytes);
+  if (!units) return check(bytes);
+  if (units->size == 4) {
+    const std::u32string text = DecodeUnits<char32_t>(bytes, units->bigEndian);
+    return check(std::u32string_view(text));
   }
-  return check(bytes);
+  const std::u16string text = DecodeUnits<char16_t>(bytes, units->bigEndian);
+  return check(std::u16string_view(text));
 }
 
 // Feeds declare themselves in their first line, so this much nearly always settles the pre-check.
 constexpr std::size_t kPreCheckHead = 64 * 1024;
 
 }  // namespace
+
+const char* Utf32EncodingName(std::string_view head) {
+  const std::optional<WideUnits> units = WideUnitsOf(head);
+  if (!units || units->size != 4) return nullptr;
+  // The converter named without a byte order reads the mark and leaves it out of the text.
+  if (units->byteOrderMark) return "UTF-32";
+  return units->bigEndian ? "UTF-32BE" : "UTF-32LE";
+}
 
 DeclarationSpan FindDeclaration(std::u16string_view text) { return DeclarationIn(text); }
 

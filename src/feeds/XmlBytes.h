@@ -1,7 +1,7 @@
 #pragma once
 
 // What a file's bytes show before the parser sees them: whether they look like XML at all, in
-// their own code units when they are UTF-16, and where the XML declaration ends.
+// their own code units when they are UTF-16 or UTF-32, and where the XML declaration ends.
 
 #include <cstddef>
 #include <filesystem>
@@ -15,6 +15,11 @@ struct DeclarationSpan {
   std::size_t start = std::string_view::npos;
   std::size_t end = std::string_view::npos;  // just past "?>"; npos when never closed
 };
+
+// libxml2 tells UTF-16 by its first bytes but takes UTF-32 for it, or for nothing it can read: the
+// name of the UTF-32 form the bytes begin with, to be handed to the parser; null for any other
+// file.
+const char* Utf32EncodingName(std::string_view head);
 
 // Where the "<?xml " declaration of a decoded text starts and ends.
 DeclarationSpan FindDeclaration(std::u16string_view text);

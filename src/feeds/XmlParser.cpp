@@ -68,7 +68,7 @@ DocumentPtr ParseFile(const std::filesystem::path& path) {
   if (path.empty()) return nullptr;
   FeedFile file(path);
   if (!PassesPreCheck(file)) return nullptr;
-  return Parse(FeedFile::Read, &file, nullptr);
+  return Parse(FeedFile::Read, &file, Utf32EncodingName(file.Head()));
 }
 
 DocumentPtr ParseText(std::u16string_view text) {

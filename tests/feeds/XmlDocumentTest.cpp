@@ -59,6 +59,11 @@ TEST(XmlDocumentLoadFile, DecodesEachFileAsItsDeclarationSays) {
       {"encoding_utf16le_bom.xml", u"Café Жук", u"UTF-16"},
       {"encoding_utf16be_bom.xml", u"Café Жук", u"UTF-16"},
       {"encoding_utf16le_no_bom.xml", u"Café Жук", u"UTF-16"},
+      // Without a byte order mark the byte order is part of the name the file is read by.
+      {"encoding_utf32le_bom.xml", u"Café Жук", u"UTF-32"},
+      {"encoding_utf32be_bom.xml", u"Café Жук", u"UTF-32"},
+      {"encoding_utf32le_no_bom.xml", u"Café Жук", u"UTF-32LE"},
+      {"encoding_utf32be_no_bom.xml", u"Café Жук", u"UTF-32BE"},
       {"encoding_iso_8859_1.xml", u"Café déjà vu", u"ISO-8859-1"},
       {"encoding_windows_1252.xml", u"Café “quoted” €5", u"windows-1252"},
       {"encoding_koi8_r.xml", u"Привет, мир", u"KOI8-R"},
@@ -637,6 +642,24 @@ TEST(XmlDocumentSave, StoredFeedKeepsItsEncodingAndItsLayout) {
   EXPECT_EQ(reloaded.DeclarationEncoding(), u"windows-1251");
   EXPECT_EQ(reloaded.NodeText(Path(reloaded, {u"rss", u"channel", u"item", u"title"})),
             u"Погода: снег и ветер");
+}
+
+// The write-back of read state saves a stored feed in the encoding it came in; a UTF-32 one has to
+// read again after that.
+TEST(XmlDocumentSave, Utf32FileReadsAgainAfterASave) {
+  for (const char* file : {"encoding_utf32le_bom.xml", "encoding_utf32be_no_bom.xml"}) {
+    TempDir folder;
+    const std::filesystem::path path = folder / "Channel1.xml";
+    WriteFileBytes(path, ReadFileBytes(DataFile(std::string("xml/") + file)));
+    XmlDocument document;
+    ASSERT_TRUE(document.LoadFile(path)) << file;
+    ASSERT_TRUE(document.SetAttribute(Root(document), u"tw_wasRead", u"yes")) << file;
+    ASSERT_TRUE(document.Save(path)) << file;
+    XmlDocument reloaded;
+    ASSERT_TRUE(reloaded.LoadFile(path)) << file;
+    EXPECT_EQ(reloaded.NodeText(Root(reloaded)), u"Café Жук") << file;
+    EXPECT_EQ(Attribute(reloaded, Root(reloaded), u"tw_wasRead"), u"yes") << file;
+  }
 }
 
 TEST(XmlDocumentSave, LoadedMarkupIsNotReindented) {
