@@ -11,7 +11,7 @@ namespace tw {
 namespace {
 
 constexpr std::array<ItemChild, 7> kEntryChildren = {{
-    {u"title", ItemField::Title},
+    {u"title", ItemField::AtomTitle},
     {u"link", ItemField::AtomLink},
     // "updated" is required of every entry, "published" is not; an entry that breaks the rule
     // still has a date to show.

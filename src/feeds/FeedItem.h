@@ -13,6 +13,10 @@
 
 namespace tw {
 
+// How much of an item's text is kept. Feeds that carry whole articles need them whole; the bound
+// only guards memory against a text that never ends.
+inline constexpr std::size_t kDescriptionLimit = 1024 * 1024;
+
 class FeedItem {
 public:
   OptionalText title;

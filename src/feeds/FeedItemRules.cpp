@@ -1,8 +1,10 @@
 #include "FeedItemRules.h"
 
 #include <cstdint>
+#include <string>
 #include <utility>
 
+#include "HtmlEscape.h"
 #include "ItemLink.h"
 #include "XmlWalk.h"
 
@@ -17,16 +19,31 @@ struct Fallbacks {
   OptionalText date;
   bool described = false;
   OptionalText description;
+  OptionalText permalink;
 
   void ApplyTo(FeedItem& item) {
     if (!dated && date) item.SetPubDate(date);
     if (!described && description) item.description = std::move(description);
+    item.link = LinkOrPermalink(std::move(item.link), std::move(permalink));
   }
 };
 
-const ItemChild* FindChild(std::span<const ItemChild> children, std::u16string_view name) {
+std::u16string_view LocalPart(std::u16string_view name) {
+  const std::size_t colon = name.find(u':');
+  return colon == std::u16string_view::npos ? name : name.substr(colon + 1);
+}
+
+bool IsNamed(const XmlDocument& document, XmlNode node, std::u16string_view name,
+             const ItemChild& child) {
+  if (child.namespaceUri.empty()) return SameName(name, child.name);
+  return SameName(LocalPart(name), child.name) && document.NamespaceUri(node) == child.namespaceUri;
+}
+
+const ItemChild* FindChild(const XmlDocument& document, XmlNode node,
+                           std::span<const ItemChild> children) {
+  const std::u16string name = document.NodeName(node);
   for (const ItemChild& child : children) {
-    if (SameName(name, child.name)) return &child;
+    if (IsNamed(document, node, name, child)) return &child;
   }
   return nullptr;
 }
@@ -50,9 +67,11 @@ std::int32_t MediaKind(std::u16string_view type) {
   return 0;
 }
 
-void ReadEnclosure(const XmlDocument& document, XmlNode enclosure, FeedItem& item) {
+// RSS names the address "url", an Atom link "href".
+void ReadEnclosure(const XmlDocument& document, XmlNode enclosure, std::u16string_view address,
+                   FeedItem& item) {
   const XmlAttributes attributes = document.Attributes(enclosure);
-  if (OptionalText url = document.FindAttribute(attributes, u"url", kAttributeValueLimit)) {
+  if (OptionalText url = document.FindAttribute(attributes, address, kAddressLimit)) {
     item.enclosureUrl = std::move(url);
   }
   if (const OptionalText type = document.FindAttribute(attributes, u"type", kAttributeValueLimit)) {
@@ -60,22 +79,79 @@ void ReadEnclosure(const XmlDocument& document, XmlNode enclosure, FeedItem& ite
   }
 }
 
-// XHTML content is one "div" wrapped around the markup, there to carry the XHTML namespace; the
-// wrapper is no part of the content. Any prefix it is written with counts.
-bool IsDiv(std::u16string_view name) {
-  const std::size_t colon = name.find(u':');
-  return SameName(colon == std::u16string_view::npos ? name : name.substr(colon + 1), u"div");
+// Atom's podcasts: the first link to an enclosure is the item's, as the first link to its page is.
+// One without an address is none, and its type does not count either.
+void ReadAtomLink(const XmlDocument& document, XmlNode link, FeedItem& item) {
+  const XmlAttributes attributes = document.Attributes(link);
+  const OptionalText rel = document.FindAttribute(attributes, u"rel", kAttributeValueLimit);
+  if (rel && SameText(std::u16string_view(*rel), u"enclosure")) {
+    if (!item.enclosureUrl && document.FindAttribute(attributes, u"href", kAddressLimit)) {
+      ReadEnclosure(document, link, u"href", item);
+    }
+    return;
+  }
+  if (!item.link) item.link = AtomEntryLinkHref(document, link);
 }
 
-OptionalText AtomText(const XmlDocument& document, XmlNode element) {
+// A text cut at the bound may end inside a tag, which would take in whatever a page puts after
+// the text; the tag is dropped whole.
+std::u16string WithoutCutTag(std::u16string text) {
+  if (text.size() < kDescriptionLimit) return text;
+  const std::size_t open = text.rfind(u'<');
+  if (open != std::u16string::npos && text.find(u'>', open) == std::u16string::npos) {
+    text.resize(open);
+  }
+  return text;
+}
+
+std::u16string Description(const XmlDocument& document, XmlNode element) {
+  return WithoutCutTag(document.NodeText(element, kDescriptionLimit));
+}
+
+// XHTML content is one "div" wrapped around the markup, there to carry the XHTML namespace; the
+// wrapper is no part of the content. Any prefix it is written with counts.
+bool IsDiv(std::u16string_view name) { return SameName(LocalPart(name), u"div"); }
+
+enum class AtomTextType { Text, Html, Xhtml, Other };
+
+// An absent type is taken for HTML, as the feeds that leave it out mostly mean.
+AtomTextType TypeOf(const XmlDocument& document, XmlNode element) {
   const OptionalText type =
       document.FindAttribute(document.Attributes(element), u"type", kAttributeValueLimit);
-  if (!type || !SameText(std::u16string_view(*type), u"xhtml")) return document.NodeText(element);
+  if (!type) return AtomTextType::Html;
+  const std::u16string_view written(*type);
+  if (SameText(written, u"text")) return AtomTextType::Text;
+  if (SameText(written, u"html")) return AtomTextType::Html;
+  if (SameText(written, u"xhtml")) return AtomTextType::Xhtml;
+  return AtomTextType::Other;
+}
+
+XmlNode XhtmlRoot(const XmlDocument& document, XmlNode element) {
   XmlNode div;
   ForEachChildElement(document, element, [&](XmlNode child) {
     if (!div && IsDiv(document.NodeName(child))) div = child;
   });
-  return document.InnerMarkup(div ? div : element);
+  return div ? div : element;
+}
+
+std::u16string AtomText(const XmlDocument& document, XmlNode element) {
+  switch (TypeOf(document, element)) {
+    case AtomTextType::Xhtml:
+      return WithoutCutTag(document.InnerMarkup(XhtmlRoot(document, element), kDescriptionLimit));
+    case AtomTextType::Text:
+      // Plain text that mentions a tag shows the tag as written.
+      return EscapeHtml(document.NodeText(element, kDescriptionLimit));
+    case AtomTextType::Html:
+    case AtomTextType::Other:
+      break;
+  }
+  return Description(document, element);
+}
+
+// Titles are shown as plain text, so XHTML gives its text, not its markup.
+std::u16string AtomTitle(const XmlDocument& document, XmlNode element) {
+  if (TypeOf(document, element) != AtomTextType::Xhtml) return document.NodeText(element);
+  return document.AllText(XhtmlRoot(document, element));
 }
 
 void ReadChild(const XmlDocument& document, XmlNode child, ItemField field, FeedItem& item,
@@ -84,11 +160,17 @@ void ReadChild(const XmlDocument& document, XmlNode child, ItemField field, Feed
     case ItemField::Title:
       item.title = document.NodeText(child);
       break;
+    case ItemField::AtomTitle:
+      item.title = AtomTitle(document, child);
+      break;
     case ItemField::Link:
       item.link = document.NodeText(child);
       break;
+    case ItemField::Guid:
+      fallbacks.permalink = RssPermalink(document, child);
+      break;
     case ItemField::AtomLink:
-      if (!item.link) item.link = AtomEntryLinkHref(document, child);
+      ReadAtomLink(document, child, item);
       break;
     case ItemField::Date:
       fallbacks.dated = true;
@@ -99,10 +181,10 @@ void ReadChild(const XmlDocument& document, XmlNode child, ItemField field, Feed
       break;
     case ItemField::Description:
       fallbacks.described = true;
-      item.description = document.NodeText(child);
+      item.description = Description(document, child);
       break;
     case ItemField::FallbackDescription:
-      fallbacks.description = document.NodeText(child);
+      fallbacks.description = Description(document, child);
       break;
     case ItemField::AtomDescription:
       fallbacks.described = true;
@@ -112,7 +194,7 @@ void ReadChild(const XmlDocument& document, XmlNode child, ItemField field, Feed
       fallbacks.description = AtomText(document, child);
       break;
     case ItemField::Enclosure:
-      ReadEnclosure(document, child, item);
+      ReadEnclosure(document, child, u"url", item);
       break;
   }
 }
@@ -125,7 +207,7 @@ std::unique_ptr<FeedItem> ReadFeedItem(const XmlDocument& document, XmlNode elem
   ReadStateAttributes(document, element, *item);
   Fallbacks fallbacks;
   ForEachChildElement(document, element, [&](XmlNode child) {
-    if (const ItemChild* known = FindChild(children, document.NodeName(child))) {
+    if (const ItemChild* known = FindChild(document, child, children)) {
       ReadChild(document, child, known->field, *item, fallbacks);
     }
   });

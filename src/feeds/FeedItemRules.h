@@ -15,12 +15,20 @@ namespace tw {
 
 // What the readers take of an attribute's value; the rest is cut.
 constexpr std::size_t kAttributeValueLimit = 255;
+// Addresses are the exception: a signed or tracking link cut short leads nowhere, so they keep as
+// much as element text does.
+constexpr std::size_t kAddressLimit = XmlDocument::kTextLimit;
 
 enum class ItemField {
   Title,
+  // An Atom text construct: of type "xhtml", the text inside its "div".
+  AtomTitle,
   // The element's text; the last such child wins.
   Link,
-  // An Atom link element: the first one that points at the item's own page wins.
+  // An RSS 2.0 guid: the link of an item that gives none, when it is a permalink.
+  Guid,
+  // An Atom link element: the first one that points at the item's own page wins, and the first
+  // of relation "enclosure" is the item's enclosure.
   AtomLink,
   // A FallbackDate child counts only when the item has no Date child, wherever they stand.
   Date,
@@ -29,16 +37,19 @@ enum class ItemField {
   Description,
   FallbackDescription,
   // The same two for an Atom text construct: content of type "xhtml" gives the markup inside its
-  // "div", any other type the element's text.
+  // "div", of type "text" the text escaped, any other type the element's text.
   AtomDescription,
   AtomFallbackDescription,
   Enclosure,
 };
 
 struct ItemChild {
-  // Compared without case, prefix included as written.
+  // Compared without case, prefix included as written; the local name alone when a namespace is
+  // given.
   std::u16string_view name;
   ItemField field;
+  // When not empty, the element is known by its namespace, whatever prefix it is written with.
+  std::u16string_view namespaceUri = {};
 };
 
 // Reads the program's own attributes of the element ("tw_wasRead", "tw_embedImages"), then its

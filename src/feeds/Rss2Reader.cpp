@@ -12,11 +12,16 @@ namespace tw {
 
 namespace {
 
-constexpr std::array<ItemChild, 5> kItemChildren = {{
+constexpr std::array<ItemChild, 8> kItemChildren = {{
     {u"title", ItemField::Title},
     {u"link", ItemField::Link},
+    {u"guid", ItemField::Guid},
     {u"pubDate", ItemField::Date},
+    // Feeds written with Dublin Core date their items as RSS 1.0 does.
+    {u"dc:date", ItemField::FallbackDate},
     {u"description", ItemField::Description},
+    // Full-text feeds often carry the article here and nothing in "description".
+    {u"encoded", ItemField::FallbackDescription, u"http://purl.org/rss/1.0/modules/content/"},
     {u"enclosure", ItemField::Enclosure},
 }};
 

@@ -226,23 +226,27 @@ std::u16string XmlDocument::NodeText(XmlNode node, std::size_t limit) const {
   });
 }
 
+std::u16string XmlDocument::AllText(XmlNode node, std::size_t limit) const {
+  return Guarded(std::u16string(), [&] {
+    const xmlNode* current = Raw(Owned(node));
+    return current ? WideCut(AllTextOf(current, BytesFor(limit)), limit) : std::u16string();
+  });
+}
+
 std::u16string XmlDocument::InnerMarkup(XmlNode node, std::size_t limit) const {
   return Guarded(std::u16string(), [&] {
     xmlNode* current = Raw(Owned(node));
-    if (!current || !MayHaveChildren(current)) return std::u16string();
-    const BufferPtr markup(xmlBufferCreate());
-    if (!markup) return std::u16string();
-    QuietErrors quiet;
-    // Entity references are written as references, never expanded, so the markup grows with the
-    // document's own bytes only; children past what the limit keeps are not written at all.
-    for (xmlNode* child = current->children;
-         child && static_cast<std::size_t>(xmlBufferLength(markup.get())) < BytesFor(limit);
-         child = child->next) {
-      if (xmlNodeDump(markup.get(), content_->document.get(), child, 0, 0) < 0) {
-        return std::u16string();
-      }
-    }
-    return WideCut(View(xmlBufferContent(markup.get())), limit);
+    if (!current) return std::u16string();
+    const std::optional<std::string> markup = ChildrenMarkup(current, BytesFor(limit));
+    return markup ? WideCut(*markup, limit) : std::u16string();
+  });
+}
+
+OptionalText XmlDocument::NamespaceUri(XmlNode node) const {
+  return Guarded(OptionalText(), [&]() -> OptionalText {
+    const xmlNode* current = Raw(Owned(node));
+    if (!current || current->type != XML_ELEMENT_NODE || !current->ns) return std::nullopt;
+    return ToWide(View(current->ns->href));
   });
 }
 

@@ -123,9 +123,16 @@ public:
   // descendants with the markup removed, CDATA as written and the document's own entities
   // expanded.
   std::u16string NodeText(XmlNode node, std::size_t limit = kTextLimit) const;
+  // The text of all its descendants with the markup removed, also when its content begins with
+  // an element.
+  std::u16string AllText(XmlNode node, std::size_t limit = kTextLimit) const;
   // The markup of the node's children as written in the document, the node itself left out:
-  // text escaped, entity references kept as references. Empty for a node without children.
+  // text escaped, entity references kept as references. Elements of the XHTML namespace are
+  // written without their prefix ("<p>" for "<h:p>"), so that the markup reads as HTML out of
+  // its document. Empty for a node without children.
   std::u16string InnerMarkup(XmlNode node, std::size_t limit = kTextLimit) const;
+  // The namespace the element is in; absent for one in none, and for other nodes.
+  OptionalText NamespaceUri(XmlNode node) const;
 
   XmlAttributes Attributes(XmlNode node) const;
   // The value of the first attribute whose name equals `name` regardless of case; absent when

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "XmlChars.h"
 #include "XmlDocument.h"
+#include "XmlParser.h"
 #include "XmlWalk.h"
 
 namespace tw {
@@ -85,6 +87,64 @@ std::optional<bool> QuickSameName(const xmlAttr* attribute, std::u16string_view 
   });
 }
 
+constexpr std::string_view kXhtmlNamespace = "http://www.w3.org/1999/xhtml";
+
+// A prefix bound to XHTML: written out of its document, "<h:p>" is no HTML element to a page view.
+bool IsPrefixedXhtml(const xmlNs* ns) {
+  return ns && ns->prefix && View(ns->href) == kXhtmlNamespace;
+}
+
+// Visits every element of the siblings and of their subtrees, parents before their children.
+template <typename Node, typename Visit>
+void VisitElements(Node* first, const Visit& visit) {
+  for (Node* node = first; node; node = node->next) {
+    if (node->type != XML_ELEMENT_NODE) continue;
+    visit(node);
+    VisitElements(node->children, visit);
+  }
+}
+
+bool UsesXhtmlPrefix(const xmlNode* element) {
+  if (IsPrefixedXhtml(element->ns)) return true;
+  for (const xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
+    if (IsPrefixedXhtml(attribute->ns)) return true;
+  }
+  return false;
+}
+
+bool HasPrefixedXhtml(const xmlNode* first) {
+  bool found = false;
+  VisitElements(first, [&](const xmlNode* element) { found = found || UsesXhtmlPrefix(element); });
+  return found;
+}
+
+void DropXhtmlPrefix(xmlNode* element) {
+  if (IsPrefixedXhtml(element->ns)) element->ns = nullptr;
+  for (xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
+    if (IsPrefixedXhtml(attribute->ns)) attribute->ns = nullptr;
+  }
+}
+
+void DropXhtmlPrefixDeclarations(xmlNode* element) {
+  for (xmlNs** link = &element->nsDef; *link;) {
+    xmlNs* declaration = *link;
+    if (!IsPrefixedXhtml(declaration)) {
+      link = &declaration->next;
+      continue;
+    }
+    *link = declaration->next;
+    declaration->next = nullptr;
+    xmlFreeNs(declaration);
+  }
+}
+
+// Every use of an XHTML prefix is dropped before any declaration of one, which nothing refers to
+// then.
+void UnprefixXhtml(xmlNode* first) {
+  VisitElements(first, DropXhtmlPrefix);
+  VisitElements(first, DropXhtmlPrefixDeclarations);
+}
+
 }  // namespace
 
 std::string QualifiedName(const xmlNs* ns, const xmlChar* name) {
@@ -119,6 +179,13 @@ std::u16string DomName(const xmlNode* node, std::size_t limit) {
 }
 
 std::string TextOf(const xmlNode* node, std::size_t byteLimit) {
+  if (MayHaveChildren(node) && node->children && node->children->type == XML_ELEMENT_NODE) {
+    return {};
+  }
+  return AllTextOf(node, byteLimit);
+}
+
+std::string AllTextOf(const xmlNode* node, std::size_t byteLimit) {
   switch (node->type) {
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
@@ -128,10 +195,6 @@ std::string TextOf(const xmlNode* node, std::size_t byteLimit) {
     case XML_ELEMENT_NODE:
     case XML_DOCUMENT_NODE:
     case XML_ENTITY_REF_NODE: {
-      if (node->type != XML_ENTITY_REF_NODE && node->children &&
-          node->children->type == XML_ELEMENT_NODE) {
-        return {};
-      }
       CharacterData text(byteLimit);
       if (node->type == XML_ENTITY_REF_NODE) {
         text.Add(node);
@@ -143,6 +206,30 @@ std::string TextOf(const xmlNode* node, std::size_t byteLimit) {
     default:
       return {};
   }
+}
+
+std::optional<std::string> ChildrenMarkup(xmlNode* node, std::size_t byteLimit) {
+  if (!MayHaveChildren(node)) return std::string();
+  NodePtr copy;
+  if (node->type == XML_ELEMENT_NODE && HasPrefixedXhtml(node->children)) {
+    // The copy is of the node itself, so that the declarations its children rely on stay out of
+    // what is written; only the copy loses its prefixes, the document keeps them.
+    copy.reset(xmlDocCopyNode(node, node->doc, 1));
+    if (!copy) return std::nullopt;
+    UnprefixXhtml(copy->children);
+    node = copy.get();
+  }
+  const BufferPtr markup(xmlBufferCreate());
+  if (!markup) return std::nullopt;
+  QuietErrors quiet;
+  // Entity references are written as references, never expanded, so the markup grows with the
+  // document's own bytes only; children past what the limit keeps are not written at all.
+  for (xmlNode* child = node->children;
+       child && static_cast<std::size_t>(xmlBufferLength(markup.get())) < byteLimit;
+       child = child->next) {
+    if (xmlNodeDump(markup.get(), node->doc, child, 0, 0) < 0) return std::nullopt;
+  }
+  return std::string(View(xmlBufferContent(markup.get())));
 }
 
 std::u16string AttributeValue(const xmlAttr* attribute, std::size_t limit) {

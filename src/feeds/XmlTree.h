@@ -7,6 +7,7 @@
 #include <libxml/tree.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,12 @@ std::u16string AttributeName(const xmlAttr* attribute);
 
 // The text of the node as a DOM's text property gives it, at most `byteLimit` bytes of UTF-8.
 std::string TextOf(const xmlNode* node, std::size_t byteLimit);
+// The same, but also for a node whose content begins with an element.
+std::string AllTextOf(const xmlNode* node, std::size_t byteLimit);
+// The markup of the node's children, the node itself left out: text escaped, entity references
+// kept as references, elements of the XHTML namespace written without their prefix and without
+// declarations of one. Children past `byteLimit` are not written. None when the library fails.
+std::optional<std::string> ChildrenMarkup(xmlNode* node, std::size_t byteLimit);
 // The character data of the attribute, the document's own entities expanded.
 std::u16string AttributeValue(const xmlAttr* attribute, std::size_t limit);
 // The first attribute whose name equals `name` regardless of case; null when there is none.

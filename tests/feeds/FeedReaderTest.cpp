@@ -121,7 +121,8 @@ TEST(ReadFeed, ReadsTheItemsOfEachDialect) {
         "title=[No rel either] link=[http://news.example.com/bare]"}},
       {"atom/first_page_link_wins.xml",
        FeedKind::Atom,
-       {"title=[Other relations are passed over] link=[http://news.example.com/first]"}},
+       {"title=[Other relations are passed over] link=[http://news.example.com/first] "
+        "enclosure=[http://news.example.com/audio.mp3]"}},
       {"atom/summary_without_content.xml",
        FeedKind::Atom,
        {"title=[summary only] description=[Short]", "title=[summary first] description=[Long]",
@@ -133,12 +134,60 @@ TEST(ReadFeed, ReadsTheItemsOfEachDialect) {
       {"atom/prefixed_entries.xml", FeedKind::Atom, {}},
       {"atom/xhtml_variants.xml",
        FeedKind::Atom,
-       {"title=[prefixed div] description=[<h:p>Tide</h:p>]",
+       {"title=[prefixed div] description=[<p>Tide</p>]",
         "title=[no div] description=[<p xmlns=\"http://www.w3.org/1999/xhtml\">Tide</p>]",
         "title=[xhtml summary] description=[<b>Short</b>]",
         "title=[html content] description=[<b>Escaped</b>]"}},
 
       {"html_root.xml", FeedKind::Unknown, {}},
+
+      // What publishers write beyond the three dialects' own elements.
+      {"rss2/content_encoded.xml",
+       FeedKind::Rss2,
+       {"title=[content only] description=[<p>The <b>whole</b> story</p>]",
+        "title=[description wins wherever it stands] description=[The summary]",
+        "title=[any prefix of the namespace] description=[<p>Escaped story</p>]",
+        "title=[another namespace is not content]"}},
+      {"atom/enclosure_links.xml",
+       FeedKind::Atom,
+       {"title=[Atom podcast] link=[http://news.example.com/episode1] "
+        "enclosure=[http://news.example.com/episode1.mp3] media=1",
+        "title=[first enclosure wins] enclosure=[http://news.example.com/first.mp4] media=2",
+        "title=[an enclosure without an address is passed over] "
+        "enclosure=[http://news.example.com/untyped]"}},
+      {"rss2/permalink_guid.xml",
+       FeedKind::Rss2,
+       {"title=[permalink by default] link=[http://news.example.com/2007/03/07/tides]",
+        "title=[permalink said so] link=[https://news.example.com/secure]",
+        "title=[not a permalink]", "title=[not an address]",
+        "title=[the link wins] link=[http://news.example.com/link]",
+        "title=[an empty link is no link] link=[http://news.example.com/instead]"}},
+      {"atom/text_constructs.xml",
+       FeedKind::Atom,
+       {"title=[Tide & wind] description=[Plain text shows the &lt;blink&gt; tag &amp; "
+        "&quot;quotes&quot;]",
+        "title=[plain summary] description=[1 &lt; 2]",
+        "title=[html content stays HTML] description=[<b>bold</b>]"}},
+      {"atom/xhtml_prefixed_elements.xml",
+       FeedKind::Atom,
+       {"title=[prefix declared on the feed] description=[<p>Tide <a "
+        "href=\"http://news.example.com/t\">tables</a></p><br/>]",
+        "title=[prefix declared inside] description=[<p>Wind</p>]",
+        "title=[other vocabularies keep their prefix] description=[<m:math "
+        "xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:mi>x</m:mi></m:math>]"}},
+      {"rss2/dc_date_without_pubdate.xml",
+       FeedKind::Rss2,
+       {"title=[dc:date only] date=[Thu, 8 Mar 2007 08:15:00 GMT]",
+        "title=[pubDate wins wherever it stands] date=[Fri, 9 Mar 2007 12:00:00 GMT]"}},
+      {"atom/w3c_date_forms.xml",
+       FeedKind::Atom,
+       {"title=[date without a time] date=[Wed, 31 Dec 2003 00:00:00 GMT]",
+        "title=[space instead of T] date=[Thu, 8 Jul 2004 23:56:58 GMT]",
+        "title=[space instead of T, with a zone] date=[Fri, 9 Jul 2004 04:56:58 GMT]"}},
+      {"rss2/zone_offset_with_colon.xml",
+       FeedKind::Rss2,
+       {"title=[half-hour zone] date=[Wed, 7 Mar 2007 04:30:00 GMT]",
+        "title=[one minute past the hour] date=[Wed, 7 Mar 2007 23:41:00 GMT]"}},
   };
   for (const Case& c : cases) {
     const Read read = ReadFixture(c.fixture);
@@ -178,6 +227,63 @@ TEST(ReadFeed, TakesTheChannelsPictureAndEncodingOnlyWhereTheFeedGivesThem) {
     EXPECT_EQ(read.content.image, c.image) << c.fixture;
     EXPECT_EQ(read.content.imageUrlRead, c.imageUrlRead) << c.fixture;
     EXPECT_EQ(read.content.encoding, c.encoding) << c.fixture;
+  }
+}
+
+TEST(ReadFeed, KeepsWholeArticlesAndLongAddresses) {
+  const std::string signature = "sig=" + [] {
+    std::string repeated;
+    for (int i = 0; i < 70; ++i) repeated += "A1b2C3d4";
+    return repeated;
+  }();
+  const std::u16string enclosure =
+      ToWide("https://cdn.example.com/episodes/42.mp3?expires=1710000000&" + signature);
+
+  const Read article = ReadFixture("rss2/full_text_article.xml");
+  ASSERT_EQ(article.content.items.size(), 1u);
+  const OptionalText& text = article.content.items[0]->description;
+  ASSERT_TRUE(text);
+  EXPECT_GT(text->size(), XmlDocument::kTextLimit);
+  EXPECT_TRUE(text->starts_with(u"<h1>Harbour report</h1>"));
+  EXPECT_TRUE(
+      text->ends_with(u"<p>Paragraph 140 of the harbour report: the tide, the wind and the "
+                      u"boats in port.</p>\n<p class=\"end\">The end.</p>"));
+
+  const Read rss = ReadFixture("rss2/signed_enclosure_url.xml");
+  ASSERT_EQ(rss.content.items.size(), 1u);
+  EXPECT_EQ(rss.content.items[0]->enclosureUrl, enclosure);
+
+  const Read atom = ReadFixture("atom/signed_link_href.xml");
+  ASSERT_EQ(atom.content.items.size(), 1u);
+  EXPECT_EQ(atom.content.items[0]->link,
+            ToWide("https://news.example.com/track?to=%2Fstory%2F7&" + signature));
+  EXPECT_EQ(atom.content.items[0]->enclosureUrl, enclosure);
+}
+
+// The bound that guards memory cuts a text that never ends, but never inside a tag: what the page
+// puts after the text would become part of the tag.
+TEST(ReadFeed, ATextBeyondTheBoundIsCutBeforeATagItWouldSplit) {
+  const std::string lead(kDescriptionLimit - 3, 'x');
+  struct Case {
+    const char* name;
+    std::string text;
+    std::u16string kept;
+  };
+  const std::vector<Case> cases = {
+      {"tag across the bound", lead + "<a href=\"http://x/\">more</a>", ToWide(lead)},
+      {"tag before the bound", lead + "<b>bold</b>", ToWide(lead + "<b>")},
+  };
+  for (const Case& c : cases) {
+    test::TempDir folder;
+    test::WriteFileBytes(folder / "feed.xml", "<rss><channel><item><description><![CDATA[" +
+                                                  c.text +
+                                                  "]]></description></item></channel></rss>");
+    XmlDocument document;
+    ASSERT_TRUE(document.LoadFile(folder / "feed.xml")) << c.name;
+    FeedContent content;
+    ReadFeed(document, content);
+    ASSERT_EQ(content.items.size(), 1u) << c.name;
+    EXPECT_EQ(content.items[0]->description, c.kept) << c.name;
   }
 }
 

@@ -482,6 +482,24 @@ TEST(XmlDocumentMarkup, InnerMarkupWritesTheChildrenAsTheDocumentHasThem) {
   EXPECT_EQ(document.InnerMarkup(XmlNode()), u"");
 }
 
+// Out of its document a prefixed XHTML element is no HTML to a page view.
+TEST(XmlDocumentMarkup, XhtmlElementsAreWrittenWithoutTheirPrefix) {
+  XmlDocument document;
+  ASSERT_TRUE(document.LoadText(
+      u"<r xmlns:h=\"http://www.w3.org/1999/xhtml\">"
+      u"<outside><h:p h:class=\"c\">Tide <h:b>high</h:b></h:p></outside>"
+      u"<inside><x:p xmlns:x=\"http://www.w3.org/1999/xhtml\" xmlns:o=\"urn:o\">a<o:q/></x:p>"
+      u"</inside></r>"));
+  const XmlNode root = Root(document);
+  const XmlNode outside = Child(document, root, u"outside");
+  EXPECT_EQ(document.InnerMarkup(outside), u"<p class=\"c\">Tide <b>high</b></p>");
+  EXPECT_EQ(document.InnerMarkup(Child(document, root, u"inside")),
+            u"<p xmlns:o=\"urn:o\">a<o:q/></p>");
+  // Only what is written loses the prefix; the document keeps it.
+  EXPECT_EQ(document.NodeName(document.FirstElementChild(outside)), u"h:p");
+  EXPECT_EQ(document.InnerMarkup(outside, 9), u"<p class=");
+}
+
 TEST(XmlDocumentMarkup, EntityReferencesStayReferences) {
   // The text expands the entity at every use; the markup writes each reference as it stands, so
   // however much an entity stands for, the markup grows only with the document's own bytes.

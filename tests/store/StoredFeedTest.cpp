@@ -8,6 +8,7 @@
 #include "Channel.h"
 #include "StoredFeed.h"
 #include "TempDir.h"
+#include "XmlDocument.h"
 
 namespace tw {
 namespace {
@@ -173,9 +174,10 @@ TEST_F(StoredFeedTest, ItemStateSurvivesARestart) {
 
 // Items whose link the write-back must find exactly as the reader gave it.
 TEST_F(StoredFeedTest, EveryItemWithALinkIsAnnotated) {
-  for (const char* fixture : {"atom/link_without_type.xml", "atom/first_page_link_wins.xml",
-                              "rss2/two_links_keeps_second.xml",
-                              "rss1/channel_image_three_items.xml"}) {
+  for (const char* fixture :
+       {"atom/link_without_type.xml", "atom/first_page_link_wins.xml",
+        "rss2/two_links_keeps_second.xml", "rss1/channel_image_three_items.xml",
+        "atom/signed_link_href.xml", "rss2/full_text_article.xml"}) {
     Channel target;
     target.ID = kChannelId;
     Store(fixture);
@@ -190,6 +192,29 @@ TEST_F(StoredFeedTest, EveryItemWithALinkIsAnnotated) {
     EXPECT_EQ(restarted->Items().front()->embeddedImages, std::vector<std::u16string>{u""})
         << fixture;
   }
+}
+
+// A guid that stands in for the link is the item's identity in the file as well; items that have
+// neither stay unannotated.
+TEST_F(StoredFeedTest, ItemsLinkedByTheirGuidAreAnnotated) {
+  Store("rss2/permalink_guid.xml");
+  ASSERT_TRUE(ReadStoredFeed(channel, path));
+  for (const auto& item : channel.Items()) item->read = true;
+  ASSERT_TRUE(WriteItemState(channel, path));
+  EXPECT_EQ(Flags(*Reread()), (std::vector<bool>{true, true, false, false, true, true}));
+}
+
+// The write-back rewrites the whole file; a whole article must come out of it whole.
+TEST_F(StoredFeedTest, ALongArticleStaysWholeThroughTheWriteBack) {
+  Store("rss2/full_text_article.xml");
+  ASSERT_TRUE(ReadStoredFeed(channel, path));
+  const OptionalText article = ItemAt(0).description;
+  ASSERT_TRUE(article && article->size() > XmlDocument::kTextLimit);
+  channel.Items()[0]->read = true;
+  ASSERT_TRUE(WriteItemState(channel, path));
+  const std::unique_ptr<Channel> restarted = Reread();
+  EXPECT_TRUE(restarted->Items().at(0)->read);
+  EXPECT_EQ(restarted->Items().at(0)->description, article);
 }
 
 TEST_F(StoredFeedTest, WriteItemStateFailsWithoutAKindOrAFile) {
