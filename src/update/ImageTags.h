@@ -9,13 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "FeedItem.h"
 #include "Text.h"
 
 namespace tw {
 
-// The image steps work on at most this much of an item's text, and every rewrite of it is cut
-// back to the same length.
-inline constexpr std::size_t kWorkingTextLimit = 10239;
+// The image steps work on as much of an item's text as the readers keep, and every rewrite of it
+// is cut back to the same length.
+inline constexpr std::size_t kWorkingTextLimit = kDescriptionLimit;
 // A longer source value is taken cut to this length.
 inline constexpr std::size_t kImageAddressLimit = 4095;
 

@@ -18,6 +18,7 @@
 #include "ChannelFiles.h"
 #include "DownloadFixture.h"
 #include "FakeVolumes.h"
+#include "ImageTags.h"
 #include "LocalHttpServer.h"
 #include "OfflineContent.h"
 #include "ScopedEnv.h"
@@ -201,10 +202,10 @@ TEST_F(RewriteImageSourceTest, ALongAddressIsTakenCutAndTheTextStaysWithinItsLim
   EXPECT_EQ(cut.addresses[0], std::u16string(4095, u'a'));
   EXPECT_EQ(ToNarrow(cut.text), ToNarrow(Expand(u"<img src=\"{1}\">")));
 
-  const std::u16string filler(10230, u'x');
+  const std::u16string filler(kWorkingTextLimit - 9, u'x');
   const RewrittenImages full =
       RewriteImageSource(u"<img src=\"a.gif\">" + filler, kChannelId, 2, layout);
-  EXPECT_EQ(full.text.size(), 10239u);
+  EXPECT_EQ(full.text.size(), kWorkingTextLimit);
   EXPECT_TRUE(full.text.starts_with(Expand(u"<img src=\"{1.gif}\">")));
 }
 
@@ -223,8 +224,9 @@ TEST_F(OfflineContentTest, StripImagesRemovesEveryTagAndLeavesItemsWithoutOneAlo
       {"character references decoded first", u"&#60;img src=x&#62;text", u"text"},
       {"no closing bracket", u"<img src=\"x.gif\"", std::nullopt},
       {"no tag", u"no pictures &#65;", std::nullopt},
-      {"longer than the working copy", u"<img>" + std::u16string(12000, u'a'),
-       std::u16string(10239 - 5, u'a')},
+      {"a whole article", u"<img>" + std::u16string(12000, u'a'), std::u16string(12000, u'a')},
+      {"longer than the working copy", u"<img>" + std::u16string(kWorkingTextLimit + 2000, u'a'),
+       std::u16string(kWorkingTextLimit - 5, u'a')},
   };
   for (const StripCase& test : cases) {
     SCOPED_TRACE(test.name);
@@ -424,12 +426,12 @@ TEST_F(OfflineContentTest, ALongTextIsCutToTheWorkingCopyWhenItsPicturesAreRewri
   Serve("/a.gif", 200, "GIF");
   server.Start();
   const FeedItem& item =
-      AddItem(u"<img src=\"" + Url("/a.gif") + u"\">" + std::u16string(12000, u'x'));
+      AddItem(u"<img src=\"" + Url("/a.gif") + u"\">" + std::u16string(kWorkingTextLimit, u'x'));
 
   DownloadEmbeddedImages(channel, Context());
 
   ASSERT_TRUE(item.description);
-  EXPECT_EQ(item.description->size(), 10239u);
+  EXPECT_EQ(item.description->size(), kWorkingTextLimit);
   EXPECT_TRUE(item.description->starts_with(u"<img src=\"" + Local("Channel7/EmbedImage1_1.gif") +
                                             u"\">xxx"));
 }
