@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "Category.h"
 #include "ChannelStore.h"
@@ -56,15 +58,15 @@ std::size_t ChannelCount(const ChannelStore& store) {
   return count;
 }
 
-// As the wizard reads a chosen file: the whole file decoded as UTF-8 whatever its declaration
-// says, into a list of its own; only the head settings reach the store.
+// As the wizard reads a chosen file: its bytes decoded as its declaration says, into a list of
+// its own; only the head settings reach the store.
 bool ReadOpmlFile(const std::string& file, CategoryList& parsed, StoreSession& session) {
-  const OptionalText text = ReadTextFile(file);
-  if (!text) {
+  const std::optional<std::string> bytes = ReadWholeFile(file);
+  if (!bytes) {
     PrintError("cannot read '" + file + "'");
     return false;
   }
-  const bool read = ReadImportedChannels(*text, parsed, session.Store(), session.Passwords());
+  const bool read = ReadImportedFile(*bytes, parsed, session.Store(), session.Passwords());
   if (!read) PrintError("'" + file + "' is not an OPML file");
   return read;
 }

@@ -1,5 +1,8 @@
 #include "OfferedChannels.h"
 
+#include <optional>
+#include <string>
+
 #include "FileServices.h"
 #include "ImportedChannels.h"
 #include "Resources.h"
@@ -12,17 +15,17 @@ namespace {
 constexpr int kCatalogType = 121;
 constexpr int kCatalogNumber = 1017;
 
-OptionalText SourceText(const WizardData& data) {
-  if (data.sourceIsCatalog) return ReadResourceText(kCatalogType, kCatalogNumber);
-  return FileExists(data.opmlPath) ? ReadTextFile(data.opmlPath) : std::nullopt;
-}
-
 }  // namespace
 
 bool ReadOfferedChannels(WizardData& data, ChannelStore& store, PasswordProtector& passwords) {
   data.parsed.clear();
-  const OptionalText text = SourceText(data);
-  return text && ReadImportedChannels(*text, data.parsed, store, passwords);
+  if (data.sourceIsCatalog) {
+    const OptionalText catalog = ReadResourceText(kCatalogType, kCatalogNumber);
+    return catalog && ReadImportedChannels(*catalog, data.parsed, store, passwords);
+  }
+  const std::optional<std::string> file =
+      FileExists(data.opmlPath) ? ReadWholeFile(data.opmlPath) : std::nullopt;
+  return file && ReadImportedFile(*file, data.parsed, store, passwords);
 }
 
 }  // namespace tw

@@ -151,6 +151,10 @@ int FeedFile::Read(void* context, char* buffer, int length) {
   return file.in_.bad() ? -1 : static_cast<int>(file.in_.gcount());
 }
 
+bool BytesPassPreCheck(std::string_view bytes) {
+  return InCodeUnits(bytes, [](auto text) { return LooksLikeXml(text); });
+}
+
 // The test is loose on purpose (see LooksLikeXml). Only a declaration closed within the head
 // settles it early; without one, a "<?xml " further on could still fail the file, so then the
 // whole file is looked at.
@@ -160,7 +164,7 @@ bool PassesPreCheck(FeedFile& file) {
     return DeclarationIn(text).end != std::string_view::npos;
   };
   if (InCodeUnits(file.Head(), declarationClosed)) return true;
-  return file.ReadAll() && InCodeUnits(file.Head(), [](auto text) { return LooksLikeXml(text); });
+  return file.ReadAll() && BytesPassPreCheck(file.Head());
 }
 
 }  // namespace tw

@@ -50,8 +50,10 @@ private:
   std::size_t handedOver_ = 0;
 };
 
-// Whether the file's bytes look enough like XML to be handed to the parser; false also when the
-// file cannot be opened or read.
+// Whether the bytes look enough like XML to be handed to the parser.
+bool BytesPassPreCheck(std::string_view bytes);
+// The same for a file, read only as far as the answer needs; false also when the file cannot be
+// opened or read.
 bool PassesPreCheck(FeedFile& file);
 
 }  // namespace tw

@@ -117,6 +117,15 @@ struct XmlDocument::Content {
   // A built document holds no text between its elements, so indenting it on save changes
   // nothing a reader sees; a loaded one is written as it came.
   bool built = false;
+
+  // Bytes are decoded as their declaration says, so the encoding they were read in is theirs;
+  // already decoded text names none that applies.
+  static std::unique_ptr<Content> Parsed(DocumentPtr document, bool fromBytes) {
+    if (!document) return nullptr;
+    std::optional<std::string> declared;
+    if (fromBytes && document->encoding) declared = std::string(View(document->encoding));
+    return std::unique_ptr<Content>(new Content{std::move(document), std::move(declared), false});
+  }
 };
 
 XmlDocument::XmlDocument() { EnsureParserReady(); }
@@ -137,22 +146,24 @@ bool XmlDocument::NewDocument() {
 bool XmlDocument::LoadFile(const std::filesystem::path& path) {
   return Guarded(false, [&] {
     content_.reset();
-    DocumentPtr document = ParseFile(path);
-    if (!document) return false;
-    std::optional<std::string> declared;
-    if (document->encoding) declared = std::string(View(document->encoding));
-    content_.reset(new Content{std::move(document), std::move(declared), false});
-    return true;
+    content_ = Content::Parsed(ParseFile(path), true);
+    return content_ != nullptr;
+  });
+}
+
+bool XmlDocument::LoadBytes(std::string_view bytes) {
+  return Guarded(false, [&] {
+    content_.reset();
+    content_ = Content::Parsed(ParseBytes(bytes), true);
+    return content_ != nullptr;
   });
 }
 
 bool XmlDocument::LoadText(std::u16string_view text) {
   return Guarded(false, [&] {
     content_.reset();
-    DocumentPtr document = ParseText(text);
-    if (!document) return false;
-    content_.reset(new Content{std::move(document), std::nullopt, false});
-    return true;
+    content_ = Content::Parsed(ParseText(text), false);
+    return content_ != nullptr;
   });
 }
 

@@ -103,6 +103,8 @@ public:
   // Loads a file whose bytes look like XML, decoded as its own declaration says. A failed load
   // leaves the document empty.
   bool LoadFile(const std::filesystem::path& path);
+  // The same for a file's bytes already in memory.
+  bool LoadBytes(std::string_view bytes);
   // Loads text that is already decoded: its XML declaration is dropped, since the encoding it
   // names no longer applies.
   bool LoadText(std::u16string_view text);

@@ -71,6 +71,12 @@ DocumentPtr ParseFile(const std::filesystem::path& path) {
   return Parse(FeedFile::Read, &file, Utf32EncodingName(file.Head()));
 }
 
+DocumentPtr ParseBytes(std::string_view bytes) {
+  if (!BytesPassPreCheck(bytes)) return nullptr;
+  const char* encoding = Utf32EncodingName(bytes);
+  return Parse(ReadFromMemory, &bytes, encoding);
+}
+
 DocumentPtr ParseText(std::u16string_view text) {
   const DeclarationSpan declaration = FindDeclaration(text);
   if (declaration.end != std::string_view::npos) text.remove_prefix(declaration.end);

@@ -53,6 +53,8 @@ private:
 // The document of a file whose bytes look like XML, decoded as its own declaration says; none
 // when the file is missing, fails the pre-check or is not well-formed.
 DocumentPtr ParseFile(const std::filesystem::path& path);
+// The same for a file's bytes already in memory.
+DocumentPtr ParseBytes(std::string_view bytes);
 // The document of text that is already decoded; its XML declaration is dropped, since the
 // encoding it names no longer applies. None for empty or ill-formed text.
 DocumentPtr ParseText(std::u16string_view text);

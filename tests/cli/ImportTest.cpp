@@ -68,6 +68,15 @@ TEST(ImportTest, HeadSettingsAreSavedEvenWhenNoChannelIsAdded) {
   EXPECT_NE(saved.find("sortBy=\"1\""), std::string::npos) << saved;
 }
 
+TEST(ImportTest, AFileInAnotherEncodingIsReadAsItDeclares) {
+  const CliDataFolder data;
+  const CliRun run = data.Import(DataFile("opml/iso_8859_1_export.opml"));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "Added 1 channels\n");
+  EXPECT_NE(ListingOf(data).find("\tActualités\tLe Monde en Français\t"), std::string::npos)
+      << ListingOf(data);
+}
+
 // The channel IDs as the channels file holds them, in file order.
 std::vector<std::string> SavedIds(const CliDataFolder& data) {
   const std::string bytes = data.ChannelsBytes();

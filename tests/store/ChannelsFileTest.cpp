@@ -452,6 +452,20 @@ TEST_F(ChannelsFileTest, AnImportThatIsNoOpmlLeavesNothingParsed) {
   }
 }
 
+// Another program's export is read as it declares itself, as a stored feed is.
+TEST_F(ChannelsFileTest, AnImportedFileIsDecodedAsItDeclares) {
+  CategoryList parsed;
+  ASSERT_TRUE(ReadImportedFile(test::ReadFileBytes(test::DataFile("opml/iso_8859_1_export.opml")),
+                               parsed, store, passwords));
+  EXPECT_EQ(Outline(parsed), "Actualités: Le Monde en Français");
+
+  store.nextID = 7;
+  parsed.push_back(std::make_unique<Category>(u"Left over"));
+  EXPECT_FALSE(ReadImportedFile("not xml", parsed, store, passwords));
+  EXPECT_TRUE(parsed.empty());
+  EXPECT_EQ(store.nextID, 7);
+}
+
 TEST_F(ChannelsFileTest, ADocumentWhoseRootIsNotOpmlIsNotRead) {
   const std::string fresh = test::DumpStore(store);
   for (const char* text :

@@ -310,6 +310,20 @@ private slots:
     VerifyIds(wizard.store);
   }
 
+  void aFileInAnotherEncodingIsReadAsItDeclares() {
+    Wizard wizard;
+    fs::copy_file(test::DataFile("opml/iso_8859_1_export.opml"), wizard.documents / "fr.opml");
+    QVERIFY(wizard.Run([&](WizardFrame& frame) {
+      ChooseMethod(frame, Qt::Key_3, kFilePage);
+      QVERIFY(test::PressSoftKey(frame, "Next"));
+      QTreeWidget& tree = Tree(frame);
+      QCOMPARE(Children(*tree.topLevelItem(0)), QStringList({"Actualités"}));
+      test::ClickCheckBox(tree, *tree.topLevelItem(0));
+      QVERIFY(test::PressSoftKey(frame, "Finish"));
+    }));
+    QCOMPARE(Contents(wizard.store), QStringLiteral("Actualités: Le Monde en Français"));
+  }
+
   void aFileThatIsNoOpmlLeavesTheTreeEmptyAndBackLeadsToTheFiles() {
     Wizard wizard;
     wizard.PutDocument("notes.opml", "not_xml.opml");
