@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace tw {
 
@@ -69,8 +70,14 @@ inline constexpr int kDownloadFailedInside = -2;
 inline constexpr int kDownloadTooLarge = -3;
 
 struct DownloadResult {
+  DownloadResult() = default;
+  DownloadResult(bool success, int errorCode, std::optional<std::string> contentType = std::nullopt)
+      : success(success), errorCode(errorCode), contentType(std::move(contentType)) {}
+
   bool success = false;
   int errorCode = 0;
+  // The Content-Type of the answer that gave the file, when it named one; pages need its charset.
+  std::optional<std::string> contentType;
 };
 
 }  // namespace tw

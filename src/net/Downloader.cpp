@@ -46,6 +46,7 @@ private:
   UrlParts url_;
   // Where the credentials belong: the address first asked for.
   UrlParts origin_;
+  std::optional<std::string> contentType_;
 };
 
 DownloadResult Downloader::Fetch(std::u16string_view address, const std::filesystem::path& file) {
@@ -56,7 +57,7 @@ DownloadResult Downloader::Fetch(std::u16string_view address, const std::filesys
     origin_ = url_;
     PartFile part(file);
     const int code = Request(part, 0, options_.keepPartialForResume);
-    return {code == 0, code};
+    return {code == 0, code, contentType_};
   } catch (...) {
     return {false, kDownloadFailedInside};
   }
@@ -126,7 +127,13 @@ int Downloader::Finish(TransferSink& sink, CURLcode transport, int status) {
       code = transport != CURLE_OK ? transport : sink.Complete();
       break;
   }
-  if (code != 0) sink.Abandon(options_.keepPartialForResume);
+  if (code != 0) {
+    sink.Abandon(options_.keepPartialForResume);
+    return code;
+  }
+  if (const OptionalText type = QueryHeaderText(handle_, HeaderKind::ContentType)) {
+    contentType_ = ToNarrow(*type);
+  }
   return code;
 }
 

@@ -4,6 +4,21 @@ namespace tw {
 
 namespace {
 
+// The status comes in a line of its own, not in a header.
+const char* HeaderName(HeaderKind kind) {
+  switch (kind) {
+    case HeaderKind::Location:
+      return "Location";
+    case HeaderKind::ContentRange:
+      return "Content-Range";
+    case HeaderKind::ContentType:
+      return "Content-Type";
+    case HeaderKind::StatusCode:
+      break;
+  }
+  return nullptr;
+}
+
 OptionalText RawHeaderText(const CurlHandle& request, HeaderKind kind) {
   if (kind == HeaderKind::StatusCode) {
     long status = 0;
@@ -11,7 +26,7 @@ OptionalText RawHeaderText(const CurlHandle& request, HeaderKind kind) {
     if (status == 0) return std::nullopt;
     return IntToText(static_cast<int>(status));
   }
-  const char* name = kind == HeaderKind::Location ? "Location" : "Content-Range";
+  const char* name = HeaderName(kind);
   curl_header* header = nullptr;
   // Request -1 is the latest one; redirects are separate transfers here, so that is the answer
   // being looked at.

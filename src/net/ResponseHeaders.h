@@ -9,7 +9,7 @@
 
 namespace tw {
 
-enum class HeaderKind { StatusCode, Location, ContentRange };
+enum class HeaderKind { StatusCode, Location, ContentRange, ContentType };
 
 inline constexpr std::size_t kHeaderTextLimit = 519;
 

@@ -144,6 +144,22 @@ TEST_F(DownloaderTest, FollowsEveryKindOfRedirect) {
   }
 }
 
+// A stored page is decoded by the charset of the answer that gave it, so that answer's type is
+// the one reported, redirects or not.
+TEST_F(DownloaderTest, GivesTheContentTypeOfTheAnswerThatGaveTheFile) {
+  server_.Routes().Get("/page", [&](const httplib::Request& request, httplib::Response& response) {
+    log_.Add(request);
+    response.set_content("Caf\xE9", "text/html; charset=ISO-8859-1");
+  });
+  Redirect("/moved", 302, "/page");
+  Serve("/untyped", 200, "body");
+  server_.Start();
+
+  EXPECT_EQ(Fetch(server_.Url("/page")).contentType, "text/html; charset=ISO-8859-1");
+  EXPECT_EQ(Fetch(server_.Url("/moved")).contentType, "text/html; charset=ISO-8859-1");
+  EXPECT_EQ(Fetch(server_.Url("/untyped")).contentType, "application/octet-stream");
+}
+
 TEST_F(DownloaderTest, FollowsTwoRedirectsAndFailsAtTheThird) {
   Serve("/final", 200, "arrived");
   Redirect("/two1", 301, "/two2");
