@@ -4,13 +4,16 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
+#include "AtomicFile.h"
 #include "ChannelFiles.h"
 #include "DataFolderDownload.h"
 #include "FileServices.h"
 #include "ImageTags.h"
+#include "PageCharset.h"
 #include "StorageNames.h"
 #include "TransferBatch.h"
 #include "UrlParts.h"
@@ -56,10 +59,22 @@ DownloadOptions OptionsFor(const Channel& channel, const OfflineContext& context
   return options;
 }
 
-void Fetch(const Channel& channel, const OfflineContext& context, std::u16string_view address,
-           std::u16string_view relativeName) {
-  DownloadToDataFolder(address, relativeName, OptionsFor(channel, context, address), context.layout,
-                       context.connection);
+DownloadResult Fetch(const Channel& channel, const OfflineContext& context,
+                     std::u16string_view address, std::u16string_view relativeName) {
+  return DownloadToDataFolder(address, relativeName, OptionsFor(channel, context, address),
+                              context.layout, context.connection);
+}
+
+// The story screen reads a story as UTF-8, so a page in another character set is kept converted;
+// only here is the answer's Content-Type still known.
+void KeepStoryInUtf8(StorageLayout& layout, const std::u16string& relativeName,
+                     const std::optional<std::string>& contentType) {
+  const std::optional<fs::path> path = layout.DataPath(relativeName);
+  const std::optional<std::string> page = path ? ReadWholeFile(*path) : std::nullopt;
+  if (!page) return;
+  if (const std::optional<std::string> converted = PageInUtf8(*page, contentType.value_or(""))) {
+    WriteFileAtomically(*path, *converted);
+  }
 }
 
 // An item's rewritten text and what became of each of its pictures' transfers.
@@ -141,7 +156,9 @@ void DownloadStories(Channel& channel, const OfflineContext& context) {
     if (Stopped(context)) return;
     const OptionalText& link = items[index]->link;
     if (link && IsWebAddress(*link)) {
-      Fetch(channel, context, *link, StoryFileName(channel.ID, static_cast<int>(index)));
+      const std::u16string name = StoryFileName(channel.ID, static_cast<int>(index));
+      const DownloadResult story = Fetch(channel, context, *link, name);
+      if (story.success) KeepStoryInUtf8(context.layout, name, story.contentType);
     }
   }
 }

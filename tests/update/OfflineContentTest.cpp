@@ -62,13 +62,14 @@ protected:
     return item;
   }
 
-  void Serve(const std::string& path, int status, std::string body) {
-    server.Routes().Get(
-        path, [this, status, body](const httplib::Request& request, httplib::Response& response) {
-          log.Add(request);
-          response.status = status;
-          response.set_content(body, "application/octet-stream");
-        });
+  void Serve(const std::string& path, int status, std::string body,
+             std::string type = "application/octet-stream") {
+    server.Routes().Get(path, [this, status, body, type](const httplib::Request& request,
+                                                         httplib::Response& response) {
+      log.Add(request);
+      response.status = status;
+      response.set_content(body, type);
+    });
   }
 
   std::u16string Url(const std::string& path, const std::string& host = "127.0.0.1") const {
@@ -460,6 +461,33 @@ TEST_F(OfflineContentTest, StoriesAreTheLinkedPagesOfTheItemsThatHaveALink) {
   }
   EXPECT_EQ(channel.Items()[0]->description, u"one");
   EXPECT_FALSE(channel.itemsChanged);
+}
+
+// The story screen reads a story as UTF-8, so a page in another character set is kept in UTF-8,
+// by the charset its answer names or else the one its own markup names.
+TEST_F(OfflineContentTest, StoriesInAnotherCharacterSetAreKeptInUtf8) {
+  const std::string latin1 =
+      test::ReadFileBytes(test::DataFile("update/story_latin1_undeclared.htm"));
+  const std::string declared =
+      test::ReadFileBytes(test::DataFile("update/story_windows1252_http_equiv.htm"));
+  Serve("/latin1.html", 200, latin1, "text/html; charset=ISO-8859-1");
+  Serve("/declared.html", 200, declared, "text/html");
+  Serve("/utf8.html", 200, "Caf\xC3\xA9", "text/html");
+  server.Start();
+  AddItem(u"served", Url("/latin1.html"));
+  AddItem(u"declared", Url("/declared.html"));
+  AddItem(u"utf-8", Url("/utf8.html"));
+
+  DownloadStories(channel, Context());
+
+  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Story1.htm")),
+            "<html><body><p>Caf\xC3\xA9 au lait, d\xC3\xA9j\xC3\xA0 vu</p></body></html>\n");
+  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Story2.htm")),
+            "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+            "charset=windows-1252\"></head>\n<body><p>\xE2\x80\x9CQuoted\xE2\x80\x9D for "
+            "\xE2\x82\xAC"
+            "5</p></body></html>\n");
+  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Story3.htm")), "Caf\xC3\xA9");
 }
 
 // The rows show a podcast as present by its file, once the refresh's items reach the channel.
