@@ -1,6 +1,6 @@
-// Arbitrary bytes as a channels file to open, read into the store's own categories, and as an OPML
-// file to import, read beside a store that has a channel and merged into it. The store has a
-// password key, so that sealed passwords are tried as well.
+// Arbitrary bytes as a channels file to open, read into the store's own categories, and as the
+// bytes of an OPML file to import, read beside a store that has a channel and merged into it. The
+// store has a password key, so that sealed passwords are tried as well.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -11,6 +11,7 @@
 #include "ChannelStore.h"
 #include "ChannelsFile.h"
 #include "FuzzSupport.h"
+#include "ImportedChannels.h"
 #include "PasswordProtector.h"
 #include "XmlDocument.h"
 
@@ -33,7 +34,7 @@ void Open(const tw::XmlDocument& document) {
   }
 }
 
-void Import(const tw::XmlDocument& document) {
+void Import(std::string_view bytes) {
   tw::ChannelStore store;
   auto subscribed = std::make_shared<tw::Channel>();
   subscribed->ID = 1;
@@ -43,7 +44,7 @@ void Import(const tw::XmlDocument& document) {
   store.nextID = 2;
 
   tw::CategoryList parsed;
-  if (!tw::ReadChannelsFile(document, parsed, store, Passwords())) return;
+  if (!tw::ReadImportedFile(bytes, parsed, store, Passwords())) return;
   store.MergeCategories(parsed);
   std::unordered_set<std::int32_t> ids;
   for (const auto& category : store.categories) {
@@ -66,6 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tw::XmlDocument document;
   if (!document.LoadFile(path)) return 0;
   Open(document);
-  Import(document);
+  Import(bytes);
   return 0;
 }
