@@ -10,8 +10,9 @@ namespace tw {
 
 namespace {
 
-constexpr std::array<ItemChild, 7> kEntryChildren = {{
+constexpr std::array<ItemChild, 8> kEntryChildren = {{
     {u"title", ItemField::AtomTitle},
+    {u"id", ItemField::Id},
     {u"link", ItemField::AtomLink},
     // "updated" is required of every entry, "published" is not; an entry that breaks the rule
     // still has a date to show.
@@ -29,7 +30,7 @@ void ReadAtom(const XmlDocument& document, XmlNode root, FeedContent& content) {
   ForEachChildElement(document, root, [&](XmlNode child) {
     const std::u16string name = document.NodeName(child);
     if (SameName(name, u"entry")) {
-      content.items.push_back(ReadFeedItem(document, child, kEntryChildren));
+      AppendFeedItem(document, child, kEntryChildren, content);
     } else if (SameName(name, u"icon")) {
       content.image.url = document.NodeText(child);
       content.imageUrlRead = true;

@@ -10,6 +10,7 @@
 #include "ChannelImage.h"
 #include "FeedItem.h"
 #include "Text.h"
+#include "XmlDocument.h"
 
 namespace tw {
 
@@ -22,6 +23,9 @@ struct FeedContent {
   bool imageUrlRead = false;
   OptionalText encoding;
   FeedItemList items;
+  // The element each item was read from, in the same order, for a caller that writes into the
+  // document it read; they name nothing once the document is gone.
+  std::vector<XmlNode> itemElements;
 };
 
 }  // namespace tw

@@ -22,6 +22,9 @@ public:
   OptionalText title;
   // The item's identity when read state is carried over to a fresh copy of the feed.
   OptionalText link;
+  // RSS 2.0's guid or Atom's id, as the feed writes it: what tells apart items that share a link
+  // or have none when the write-back finds each item's element.
+  OptionalText guid;
   // HTML of the item; offline content may swap in a copy that points at local pictures.
   OptionalText description;
   OptionalText enclosureUrl;

@@ -167,7 +167,11 @@ void ReadChild(const XmlDocument& document, XmlNode child, ItemField field, Feed
       item.link = document.NodeText(child);
       break;
     case ItemField::Guid:
+      item.guid = document.NodeText(child);
       fallbacks.permalink = RssPermalink(document, child);
+      break;
+    case ItemField::Id:
+      item.guid = document.NodeText(child);
       break;
     case ItemField::AtomLink:
       ReadAtomLink(document, child, item);
@@ -213,6 +217,15 @@ std::unique_ptr<FeedItem> ReadFeedItem(const XmlDocument& document, XmlNode elem
   });
   fallbacks.ApplyTo(*item);
   return item;
+}
+
+void AppendFeedItem(const XmlDocument& document, XmlNode element,
+                    std::span<const ItemChild> children, FeedContent& content) {
+  std::unique_ptr<FeedItem> item = ReadFeedItem(document, element, children);
+  // The element goes first: when memory runs out in between, the one left over at the end has
+  // no item, and every item still has its own element.
+  content.itemElements.push_back(element);
+  content.items.push_back(std::move(item));
 }
 
 }  // namespace tw

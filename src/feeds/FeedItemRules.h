@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "FeedContent.h"
 #include "FeedItem.h"
 #include "XmlDocument.h"
 
@@ -25,8 +26,10 @@ enum class ItemField {
   AtomTitle,
   // The element's text; the last such child wins.
   Link,
-  // An RSS 2.0 guid: the link of an item that gives none, when it is a permalink.
+  // An RSS 2.0 guid: the item's guid, and its link when it gives none and the guid is a permalink.
   Guid,
+  // An Atom id: the item's guid.
+  Id,
   // An Atom link element: the first one that points at the item's own page wins, and the first
   // of relation "enclosure" is the item's enclosure.
   AtomLink,
@@ -56,5 +59,8 @@ struct ItemChild {
 // children in document order; children the dialect does not name are passed over.
 std::unique_ptr<FeedItem> ReadFeedItem(const XmlDocument& document, XmlNode element,
                                        std::span<const ItemChild> children);
+// Reads the item of the element and appends it, and the element, to the content.
+void AppendFeedItem(const XmlDocument& document, XmlNode element,
+                    std::span<const ItemChild> children, FeedContent& content);
 
 }  // namespace tw

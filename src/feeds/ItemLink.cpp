@@ -3,10 +3,8 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "FeedItemRules.h"
-#include "XmlWalk.h"
 
 namespace tw {
 
@@ -21,10 +19,6 @@ bool IsPageType(std::u16string_view type) {
   return false;
 }
 
-bool IsLinkElement(const XmlDocument& document, XmlNode node) {
-  return SameName(document.NodeName(node), u"link");
-}
-
 bool IsHttpAddress(std::u16string_view text) {
   constexpr std::u16string_view kHttp = u"http://";
   constexpr std::u16string_view kHttps = u"https://";
@@ -32,47 +26,7 @@ bool IsHttpAddress(std::u16string_view text) {
          SameText(text.substr(0, kHttps.size()), kHttps);
 }
 
-// The readers of both RSS dialects let a later "link" child replace an earlier one, and RSS 2.0
-// falls back on the guid.
-OptionalText RssItemLink(const XmlDocument& document, XmlNode item, bool guidLinks) {
-  XmlNode last;
-  XmlNode lastGuid;
-  ForEachChildElement(document, item, [&](XmlNode child) {
-    const std::u16string name = document.NodeName(child);
-    if (SameName(name, u"link")) {
-      last = child;
-    } else if (guidLinks && SameName(name, u"guid")) {
-      lastGuid = child;
-    }
-  });
-  OptionalText link = last ? OptionalText(document.NodeText(last)) : std::nullopt;
-  return LinkOrPermalink(std::move(link),
-                         lastGuid ? RssPermalink(document, lastGuid) : std::nullopt);
-}
-
-OptionalText AtomItemLink(const XmlDocument& document, XmlNode entry) {
-  OptionalText link;
-  ForEachChildElement(document, entry, [&](XmlNode child) {
-    if (!link && IsLinkElement(document, child)) link = AtomEntryLinkHref(document, child);
-  });
-  return link;
-}
-
 }  // namespace
-
-OptionalText ItemLink(const XmlDocument& document, XmlNode element, FeedKind kind) {
-  switch (kind) {
-    case FeedKind::Rss1:
-      return RssItemLink(document, element, false);
-    case FeedKind::Rss2:
-      return RssItemLink(document, element, true);
-    case FeedKind::Atom:
-      return AtomItemLink(document, element);
-    case FeedKind::Unknown:
-      break;
-  }
-  return std::nullopt;
-}
 
 OptionalText AtomEntryLinkHref(const XmlDocument& document, XmlNode link) {
   const XmlAttributes attributes = document.Attributes(link);

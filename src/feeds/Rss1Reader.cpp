@@ -28,7 +28,7 @@ void ReadRss1(const XmlDocument& document, XmlNode root, FeedContent& content) {
   ForEachChildElement(document, root, [&](XmlNode child) {
     const std::u16string name = document.NodeName(child);
     if (SameName(name, u"item")) {
-      content.items.push_back(ReadFeedItem(document, child, kItemChildren));
+      AppendFeedItem(document, child, kItemChildren, content);
     } else if (SameName(name, u"image")) {
       ReadRssImage(document, child, content);
     }

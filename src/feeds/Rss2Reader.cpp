@@ -39,7 +39,7 @@ void ReadRss2(const XmlDocument& document, XmlNode root, FeedContent& content) {
   ForEachChildElement(document, channel, [&](XmlNode child) {
     const std::u16string name = document.NodeName(child);
     if (SameName(name, u"item")) {
-      content.items.push_back(ReadFeedItem(document, child, kItemChildren));
+      AppendFeedItem(document, child, kItemChildren, content);
     } else if (SameName(name, u"image")) {
       ReadRssImage(document, child, content);
     } else if (SameName(name, u"language")) {

@@ -5,13 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "FeedContent.h"
 #include "FeedReader.h"
-#include "ItemLink.h"
+#include "ItemIdentity.h"
 #include "ReadStateCarryOver.h"
 #include "StorageNames.h"
 
@@ -74,67 +73,57 @@ std::optional<FeedRead> ReadFile(const std::filesystem::path& storedFeed, const 
 
 // ---- The write-back ----
 
-struct ItemState {
-  bool read = false;
-  std::u16string embeddedImages;
-};
-
-struct ChannelState {
-  FeedKind kind = FeedKind::Unknown;
-  // By case-folded link; the first item of a link stands for all items with it.
-  std::unordered_map<std::u16string, ItemState> items;
-};
-
-ChannelState StateOfChannel(const Channel& channel) {
-  ChannelState state;
-  state.kind = channel.feedKind;
-  state.items.reserve(channel.Items().size());
-  for (const auto& item : channel.Items()) {
-    if (!item->link) continue;
-    const auto [entry, added] = state.items.try_emplace(FoldCase(*item->link));
-    if (added) entry->second = {item->read, item->JoinEmbeddedImages(kEmbeddedImagesCapacity)};
-  }
-  return state;
-}
-
-std::optional<std::u16string_view> ItemElementName(FeedKind kind) {
+// A stored feed of a kind the channel does not know has no item elements to annotate.
+bool HasItemElements(FeedKind kind) {
   switch (kind) {
     case FeedKind::Rss1:
     case FeedKind::Rss2:
-      return u"item";
     case FeedKind::Atom:
-      return u"entry";
+      return true;
     case FeedKind::Unknown:
       break;
   }
-  return std::nullopt;
+  return false;
 }
 
-void Annotate(XmlDocument& document, std::u16string_view elementName, const ChannelState& state) {
-  XmlNodeList elements = document.ElementsByTagName(elementName);
-  for (XmlNode element = document.ListNext(elements); element;
-       element = document.ListNext(elements)) {
-    const OptionalText link = ItemLink(document, element, state.kind);
-    if (!link) continue;
-    const auto found = state.items.find(FoldCase(*link));
-    if (found == state.items.end()) continue;
-    const ItemState& item = found->second;
-    document.SetAttribute(element, u"tw_wasRead", item.read ? u"yes" : u"no");
-    document.SetAttribute(element, u"tw_embedImages", item.embeddedImages);
+void Annotate(XmlDocument& document, XmlNode element, const FeedItem& item) {
+  document.SetAttribute(element, u"tw_wasRead", item.read ? u"yes" : u"no");
+  document.SetAttribute(element, u"tw_embedImages",
+                        item.JoinEmbeddedImages(kEmbeddedImagesCapacity));
+}
+
+// A copy as its server sent it says nothing of what this user read: what it claims is dropped,
+// as if it had no annotations. True when it claimed anything.
+bool DropClaimedState(FeedItemList& items) {
+  bool claimed = false;
+  for (const auto& item : items) {
+    claimed = claimed || item->read || !item->embeddedImages.empty();
+    item->read = false;
+    item->embeddedImages.clear();
   }
+  return claimed;
+}
+
+enum class Annotations { Kept, Dropped };
+
+bool ReadFeedFile(Channel& channel, const std::filesystem::path& file, Annotations annotations) {
+  std::optional<FeedRead> read = ReadFile(file, channel);
+  if (!read) return false;
+  const bool known = read->kind != FeedKind::Unknown;
+  const bool dropped = annotations == Annotations::Dropped && DropClaimedState(read->content.items);
+  const bool changed = known && CarryOverReadState(channel.Items(), read->content.items);
+  Install(channel, read->kind, std::move(read->content), changed || dropped);
+  return known;
 }
 
 }  // namespace
 
 bool ReadStoredFeed(Channel& channel, const std::filesystem::path& storedFeed) {
-  return Guarded([&] {
-    std::optional<FeedRead> read = ReadFile(storedFeed, channel);
-    if (!read) return false;
-    const bool known = read->kind != FeedKind::Unknown;
-    const bool changed = known && CarryOverReadState(channel.Items(), read->content.items);
-    Install(channel, read->kind, std::move(read->content), changed);
-    return known;
-  });
+  return Guarded([&] { return ReadFeedFile(channel, storedFeed, Annotations::Kept); });
+}
+
+bool ReadDownloadedFeed(Channel& channel, const std::filesystem::path& downloaded) {
+  return Guarded([&] { return ReadFeedFile(channel, downloaded, Annotations::Dropped); });
 }
 
 bool ReadFeedDocument(const XmlDocument& document, Channel& channel) {
@@ -148,12 +137,17 @@ bool ReadFeedDocument(const XmlDocument& document, Channel& channel) {
 
 bool WriteItemState(const Channel& channel, const std::filesystem::path& storedFeed) {
   return Guarded([&] {
-    const ChannelState state = StateOfChannel(channel);
-    const std::optional<std::u16string_view> elementName = ItemElementName(state.kind);
-    if (!elementName) return false;
+    if (!HasItemElements(channel.feedKind)) return false;
     XmlDocument document;
     if (!document.LoadFile(storedFeed)) return false;
-    Annotate(document, *elementName, state);
+    // The file's items as the reader makes them, so that each element is known by what its item
+    // is known by in the channel.
+    FeedContent content;
+    if (ReadFeed(document, content) == FeedKind::Unknown) return false;
+    const std::vector<const FeedItem*> matches = MatchStoredItems(content.items, channel.Items());
+    for (std::size_t place = 0; place < matches.size(); ++place) {
+      if (matches[place]) Annotate(document, content.itemElements[place], *matches[place]);
+    }
     return document.Save(storedFeed);
   });
 }

@@ -126,14 +126,19 @@ void ChannelRefresh::Complete(const fs::path& stored, const fs::path& incoming) 
 bool ChannelRefresh::ReadFeed(const fs::path& stored, const fs::path& incoming) {
   const bool fetchedCopy = !incoming.empty() && FileExists(incoming);
   MakeWorkingChannel(stored, fetchedCopy);
-  if (!ReadStoredFeed(working_, fetchedCopy ? incoming : stored)) return false;
+  const bool read =
+      fetchedCopy ? ReadDownloadedFeed(working_, incoming) : ReadStoredFeed(working_, stored);
+  if (!read) return false;
+  // The copy's own claims of read marks are dropped, and the carried-over marks are not in it.
+  const bool copyBehind = working_.itemsChanged || HoldsItemState(working_);
   // The carried-over marks are written below; only what the offline steps change later is left
   // for the next save.
   working_.itemsChanged = false;
   if (!fetchedCopy) return true;
-  // The carried-over read marks go into the copy before it replaces the stored feed: a crash
-  // between the two steps would otherwise leave a stored feed that forgot what was read.
-  if (HoldsItemState(working_)) WriteItemState(working_, incoming);
+  // The marks go into the copy before it replaces the stored feed: a crash between the two steps
+  // would otherwise leave a stored feed that forgot what was read, or one whose publisher marked
+  // its items read. When they cannot be written, the next save writes them.
+  if (copyBehind && !WriteItemState(working_, incoming)) result_.itemsChanged = true;
   std::error_code error;
   fs::rename(incoming, stored, error);
   return !error;

@@ -3,16 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "ItemLink.h"
+#include "FeedReader.h"
 #include "TempDir.h"
 #include "XmlDocument.h"
 
 namespace tw {
 namespace {
 
-// The links of the item elements the write-back visits, which are those the reader gives the
-// items of the same elements.
-TEST(ItemLink, IsTheLinkTheReaderGivesTheElementsItem) {
+// Of the elements that may give an item its link, the one each dialect's reader takes.
+TEST(ItemLink, EachItemHasTheLinkItsDialectGivesIt) {
   struct Case {
     const char* fixture;
     FeedKind kind;
@@ -36,18 +35,14 @@ TEST(ItemLink, IsTheLinkTheReaderGivesTheElementsItem) {
       {"atom/summary_without_content.xml",
        FeedKind::Atom,
        {std::nullopt, std::nullopt, std::nullopt}},
-      {"rss2/two_links_keeps_second.xml", FeedKind::Unknown, {std::nullopt}},
   };
   for (const Case& c : cases) {
     XmlDocument document;
     ASSERT_TRUE(document.LoadFile(test::DataFile(std::string("feeds/") + c.fixture)));
-    XmlNodeList elements =
-        document.ElementsByTagName(c.kind == FeedKind::Atom ? u"entry" : u"item");
+    FeedContent content;
+    EXPECT_EQ(ReadFeed(document, content), c.kind) << c.fixture;
     std::vector<OptionalText> links;
-    for (XmlNode element = document.ListNext(elements); element;
-         element = document.ListNext(elements)) {
-      links.push_back(ItemLink(document, element, c.kind));
-    }
+    for (const auto& item : content.items) links.push_back(item->link);
     EXPECT_EQ(links, c.links) << c.fixture;
   }
 }

@@ -158,8 +158,8 @@ TEST_F(StoredFeedTest, ItemStateSurvivesARestart) {
   EXPECT_NE(saved.find("tw_wasRead=\"yes\" tw_embedImages=\"a.jpg;b.jpg\""), std::string::npos);
   EXPECT_NE(saved.find("tw_embedImages=\"" + ToNarrow(longList) + "\""), std::string::npos)
       << "written whole";
-  EXPECT_NE(saved.find("<item tw_embedImages=\"\">"), std::string::npos)
-      << "an element without a link is left as it was";
+  EXPECT_NE(saved.find("<item tw_embedImages=\"\" tw_wasRead=\"no\">"), std::string::npos)
+      << "an element without a link has its item's state written too";
   EXPECT_NE(saved.find("<guid>urn:example:tides</guid>"), std::string::npos);
 
   const std::unique_ptr<Channel> restarted = Reread();
@@ -172,12 +172,13 @@ TEST_F(StoredFeedTest, ItemStateSurvivesARestart) {
   EXPECT_EQ(restarted->Items()[1]->embeddedImages, cut.embeddedImages) << "read back cut to 255";
 }
 
-// Items whose link the write-back must find exactly as the reader gave it.
-TEST_F(StoredFeedTest, EveryItemWithALinkIsAnnotated) {
+// Items whatever gives them their link, or nothing does: each element gets its own item's state.
+TEST_F(StoredFeedTest, EveryItemIsAnnotated) {
   for (const char* fixture :
        {"atom/link_without_type.xml", "atom/first_page_link_wins.xml",
         "rss2/two_links_keeps_second.xml", "rss1/channel_image_three_items.xml",
-        "atom/signed_link_href.xml", "rss2/full_text_article.xml"}) {
+        "atom/signed_link_href.xml", "rss2/full_text_article.xml", "rss2/permalink_guid.xml",
+        "rss2/main_paths.xml", "atom/summary_without_content.xml"}) {
     Channel target;
     target.ID = kChannelId;
     Store(fixture);
@@ -192,16 +193,6 @@ TEST_F(StoredFeedTest, EveryItemWithALinkIsAnnotated) {
     EXPECT_EQ(restarted->Items().front()->embeddedImages, std::vector<std::u16string>{u""})
         << fixture;
   }
-}
-
-// A guid that stands in for the link is the item's identity in the file as well; items that have
-// neither stay unannotated.
-TEST_F(StoredFeedTest, ItemsLinkedByTheirGuidAreAnnotated) {
-  Store("rss2/permalink_guid.xml");
-  ASSERT_TRUE(ReadStoredFeed(channel, path));
-  for (const auto& item : channel.Items()) item->read = true;
-  ASSERT_TRUE(WriteItemState(channel, path));
-  EXPECT_EQ(Flags(*Reread()), (std::vector<bool>{true, true, false, false, true, true}));
 }
 
 // The write-back rewrites the whole file; a whole article must come out of it whole.

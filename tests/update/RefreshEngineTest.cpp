@@ -698,6 +698,82 @@ TEST_F(RefreshEngineTest, ReadStateSurvivesRefreshesAndRestarts) {
   EXPECT_EQ(ReadLinks(*third), std::vector<std::u16string>{u"https://example.org/items/2"});
 }
 
+std::vector<bool> ReadFlags(const Channel& channel) {
+  std::vector<bool> flags;
+  for (const auto& item : channel.Items()) flags.push_back(item->read);
+  return flags;
+}
+
+// The first channel of the store as a restart finds it, read in from its stored feed when asked.
+ChannelPtr ReopenedChannel(ChannelStore& restarted, StorageLayout& layout,
+                           PasswordProtector& passwords, bool readStoredFeed) {
+  EXPECT_TRUE(OpenChannelsFile(restarted, layout, passwords).read);
+  const ChannelPtr channel = restarted.categories.at(0)->ChannelAt(0);
+  if (channel && readStoredFeed) {
+    const auto path = layout.DataPath(StoredFeedFileName(channel->ID));
+    EXPECT_TRUE(path && ReadStoredFeed(*channel, *path));
+  }
+  return channel;
+}
+
+// Episodes a user heard stay heard, whether the feed gives them no link or one link for all.
+TEST_F(RefreshEngineTest, ReadMarksOfItemsWithoutALinkOrSharingOneSurviveRefreshesAndRestarts) {
+  Serve("/talk",
+        test::ReadFileBytes(test::DataFile("update/podcast_links_missing_or_shared.xml")));
+  server.Start();
+  const ChannelPtr channel = AddChannel(AddCategory(u"Talk"), 7, "/talk");
+  ASSERT_TRUE(RefreshEngine(Services()).RefreshChannel(channel, false));
+  ASSERT_EQ(channel->Items().size(), 4u);
+  // One of the two episodes without a link, and the second of the two that share one.
+  MarkRead(*channel, 0);
+  MarkRead(*channel, 3);
+  const std::vector<bool> heard = {true, false, false, true};
+  ASSERT_TRUE(SaveAll(store, layout, passwords));
+
+  ChannelStore restarted;
+  const ChannelPtr reopened = ReopenedChannel(restarted, layout, passwords, true);
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(ReadFlags(*reopened), heard) << "after a restart";
+  ASSERT_TRUE(RefreshEngine(Services(restarted)).RefreshChannel(reopened, false));
+  EXPECT_EQ(ReadFlags(*reopened), heard) << "after a refresh with the items in memory";
+  ASSERT_TRUE(SaveAll(restarted, layout, passwords));
+
+  ChannelStore again;
+  const ChannelPtr notLoaded = ReopenedChannel(again, layout, passwords, false);
+  ASSERT_TRUE(notLoaded);
+  ASSERT_TRUE(RefreshEngine(Services(again)).RefreshAllNow(true, {}));
+  EXPECT_EQ(ReadFlags(*notLoaded), heard) << "after a refresh that read them from the stored feed";
+  ASSERT_TRUE(SaveAll(again, layout, passwords));
+
+  ChannelStore last;
+  const ChannelPtr final = ReopenedChannel(last, layout, passwords, true);
+  ASSERT_TRUE(final);
+  EXPECT_EQ(ReadFlags(*final), heard) << "after the last restart";
+}
+
+// Only what the user read counts: a feed cannot mark its own items read or name their pictures.
+TEST_F(RefreshEngineTest, AFeedThatMarksItsOwnItemsReadArrivesUnread) {
+  Serve("/pushy", test::ReadFileBytes(test::DataFile("update/publisher_marks_items_read.xml")));
+  server.Start();
+  const ChannelPtr channel = AddChannel(AddCategory(u"News"), 7, "/pushy");
+  ASSERT_TRUE(RefreshEngine(Services()).RefreshChannel(channel, false));
+  EXPECT_EQ(ReadFlags(*channel), (std::vector<bool>{false, false}));
+  EXPECT_EQ(channel->NewItemCount(), 2);
+  EXPECT_TRUE(channel->Items().at(0)->embeddedImages.empty());
+
+  MarkRead(*channel, 1);
+  ASSERT_TRUE(RefreshEngine(Services()).RefreshChannel(channel, false));
+  EXPECT_EQ(ReadFlags(*channel), (std::vector<bool>{false, true})) << "the user's mark stays";
+  ASSERT_TRUE(SaveAll(store, layout, passwords));
+
+  // The stored feed no longer says what the publisher claimed.
+  ChannelStore restarted;
+  const ChannelPtr reopened = ReopenedChannel(restarted, layout, passwords, true);
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(ReadFlags(*reopened), (std::vector<bool>{false, true}));
+  EXPECT_EQ(reopened->Items().at(0)->JoinEmbeddedImages(520), u"");
+}
+
 TEST_F(RefreshEngineTest, ARefreshOfAllChannelsRunsOnceAtATimeOnItsWorker) {
   Category& news = AddCategory(u"News");
   AddChannel(news, 1, "/held");
