@@ -167,8 +167,10 @@ std::optional<LogoFetch> ChannelRefresh::LogoOfChannel() const {
   if (!image.url || !image.localName || !ConfinedDataPath(services_.layout, id_, image.localName)) {
     return std::nullopt;
   }
-  return LogoFetch{*image.url, *image.localName,
-                   TransferOptions(services_, CredentialsOf(snapshot_))};
+  // The feed names its logo's address, so only the feed's own server gets the credentials.
+  return LogoFetch{
+      *image.url, *image.localName,
+      TransferOptions(services_.settings, services_.stops, CredentialsFor(working_, *image.url))};
 }
 
 void ChannelRefresh::FetchOfflineContent() {

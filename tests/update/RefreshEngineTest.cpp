@@ -698,6 +698,34 @@ TEST_F(RefreshEngineTest, ReadStateSurvivesRefreshesAndRestarts) {
   EXPECT_EQ(ReadLinks(*third), std::vector<std::u16string>{u"https://example.org/items/2"});
 }
 
+// A feed names its logo's address: the channel's password goes there only on the feed's own server.
+TEST_F(RefreshEngineTest, TheChannelsPasswordGoesToItsLogoOnlyOnTheServerOfItsFeed) {
+  const auto feedWithLogo = [this](const std::string& logoUrl) {
+    return "<rss version=\"2.0\"><channel><title>Logo</title><image><url>" + logoUrl +
+           "</url></image><item><title>One</title><link>https://example.org/1</link></item>"
+           "</channel></rss>";
+  };
+  Serve("/own/logo.png", "PNG");
+  Serve("/other/logo.png", "PNG");
+  Serve("/own", "");
+  Serve("/other", "");
+  server.Start();
+  ChangeBody("/own", feedWithLogo(server.Url("/own/logo.png")));
+  ChangeBody("/other", feedWithLogo(server.Url("/other/logo.png", "localhost")));
+  Category& members = AddCategory(u"Members");
+  for (const auto& [id, path] : {std::pair{1, "/own"}, std::pair{2, "/other"}}) {
+    const ChannelPtr channel = AddChannel(members, id, path);
+    channel->userName = u"reader";
+    channel->password = u"secret";
+  }
+  ASSERT_TRUE(RefreshEngine(Services()).RefreshAllNow(true, {}));
+
+  EXPECT_EQ(log.Header("/own", "Authorization"), "Basic cmVhZGVyOnNlY3JldA==");
+  EXPECT_EQ(log.Header("/own/logo.png", "Authorization"), "Basic cmVhZGVyOnNlY3JldA==");
+  EXPECT_EQ(log.Count("/other/logo.png"), 1);
+  EXPECT_EQ(log.Header("/other/logo.png", "Authorization"), std::nullopt);
+}
+
 std::vector<bool> ReadFlags(const Channel& channel) {
   std::vector<bool> flags;
   for (const auto& item : channel.Items()) flags.push_back(item->read);
@@ -718,8 +746,7 @@ ChannelPtr ReopenedChannel(ChannelStore& restarted, StorageLayout& layout,
 
 // Episodes a user heard stay heard, whether the feed gives them no link or one link for all.
 TEST_F(RefreshEngineTest, ReadMarksOfItemsWithoutALinkOrSharingOneSurviveRefreshesAndRestarts) {
-  Serve("/talk",
-        test::ReadFileBytes(test::DataFile("update/podcast_links_missing_or_shared.xml")));
+  Serve("/talk", test::ReadFileBytes(test::DataFile("update/podcast_links_missing_or_shared.xml")));
   server.Start();
   const ChannelPtr channel = AddChannel(AddCategory(u"Talk"), 7, "/talk");
   ASSERT_TRUE(RefreshEngine(Services()).RefreshChannel(channel, false));
