@@ -151,6 +151,30 @@ TEST_F(PodcastDownloadTest, OneDownloadRunsAtATimeAndStopDownloadCutsIt) {
   EXPECT_FALSE(download.StopAsked());
 }
 
+// A members-only podcast needs the channel's password on the feed's server, and no other server
+// may have it.
+TEST_F(PodcastDownloadTest, TheChannelsPasswordGoesOnlyToThePodcastsOnTheServerOfItsFeed) {
+  Serve("/media/one.mp3", episode, 200, "audio/mpeg");
+  Serve("/media/elsewhere.mp3", episode, 200, "audio/mpeg");
+  server.Start();
+  channel->userName = u"reader";
+  channel->password = u"secret";
+  auto elsewhere = std::make_unique<FeedItem>();
+  elsewhere->enclosureUrl = ToWide(server.Url("/media/elsewhere.mp3", "localhost"));
+  elsewhere->mediaKind = 1;
+  channel->AppendItem(std::move(elsewhere));
+  PodcastDownload download(Podcasts());
+
+  for (const int item : {1, 3}) {
+    ASSERT_TRUE(download.Start(channel, Key(item)));
+    WaitAndDeliver(download);
+    EXPECT_EQ(test::ReadFileBytes(PodcastFile(item)), episode) << item;
+  }
+  EXPECT_EQ(log.Header("/media/one.mp3", "Authorization"), "Basic cmVhZGVyOnNlY3JldA==");
+  EXPECT_EQ(log.Count("/media/elsewhere.mp3"), 1);
+  EXPECT_EQ(log.Header("/media/elsewhere.mp3", "Authorization"), std::nullopt);
+}
+
 TEST_F(PodcastDownloadTest, NothingStartsWithoutAPodcastOfTheChannel) {
   server.Start();
   PodcastDownload download(Podcasts());
