@@ -121,7 +121,7 @@ void ChannelPropertiesDialog::accept() {
   channel_.xmlUrl = CopyText(url_->text().toStdU16String(), kTextLimit);
   channel_.title = CopyText(title_->text().toStdU16String(), kTextLimit);
   channel_.userName = Credential(*userName_);
-  channel_.password = Credential(*password_);
+  channel_.TakeTypedPassword(Credential(*password_));
   channel_.showEmbedImages = showImages_->isChecked();
   channel_.dwnldEmbedImages = showImages_->isChecked() && downloadImages_->isChecked();
   channel_.dwnldStories = downloadStories_->isChecked();

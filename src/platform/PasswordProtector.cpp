@@ -88,6 +88,12 @@ OptionalText PasswordProtector::Unprotect(std::u16string_view text) {
   return password;
 }
 
+bool PasswordProtector::LooksSealed(std::u16string_view text) {
+  if (!SodiumReady()) return false;
+  const auto sealed = FromBase64(text);
+  return sealed && sealed->size() >= kSealOverhead;
+}
+
 bool PasswordProtector::LoadKeyLocked(bool createWhenMissing) {
   if (haveKey_) return true;
   if (keyFolder_.empty()) return false;

@@ -32,6 +32,8 @@ public:
   // The password; none when the text is not Base64 of sealed bytes or does not open with this
   // user's key. Never makes a key: nothing sealed before could open with a new one.
   OptionalText Unprotect(std::u16string_view text);
+  // Whether the text has the form Protect gives, whatever key it was sealed with.
+  static bool LooksSealed(std::u16string_view text);
 
 private:
   using Key = std::array<unsigned char, 32>;

@@ -8,6 +8,12 @@
 
 namespace tw {
 
+void Channel::TakeTypedPassword(OptionalText typed) {
+  if (!typed && sealedPassword) return;
+  password = std::move(typed);
+  sealedPassword.reset();
+}
+
 void Channel::SetItemCount(std::int32_t count) {
   if (count > 0) itemCount_ = count;
 }

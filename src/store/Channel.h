@@ -48,6 +48,10 @@ public:
   OptionalText xmlUrl;
   OptionalText userName;
   OptionalText password;
+  // A saved password that did not open (its key was lost, or another key took its place), kept as
+  // it was saved, so that it opens again once the key is back. It is never sent: the channel is
+  // not refreshed while it holds one. Only while `password` is absent.
+  OptionalText sealedPassword;
   // -1: the store-wide interval applies.
   std::int32_t updateValue = -1;
   UpdateUnit updateUnit = UpdateUnit{-1};
@@ -70,6 +74,10 @@ public:
   // UTC time of the last successful refresh.
   TimeStamp updateTime;
   ChannelImage image;
+
+  // What the user typed as the password in Properties; none for an empty field. A typed password
+  // replaces a saved one that did not open; an empty field keeps that one for its key's return.
+  void TakeTypedPassword(OptionalText typed);
 
   // A count of 0 or less is ignored: only ClearItems and RecountItems empty a channel.
   std::int32_t ItemCount() const { return itemCount_; }

@@ -120,6 +120,7 @@ private:
   void ReadUpdateSettings(const AttributeReader& in);
   void ReadFolder(XmlNode folder, Category& category);
   std::shared_ptr<Channel> ReadChannel(const AttributeReader& in);
+  void TakePassword(const std::u16string& stored, Channel& channel);
   void TakeId(const AttributeReader& in, const std::shared_ptr<Channel>& channel);
 
   const XmlDocument& document_;
@@ -193,10 +194,7 @@ std::shared_ptr<Channel> ChannelsFileReader::ReadChannel(const AttributeReader& 
   channel->title = in.TextOr(u"text", u"title");
   channel->xmlUrl = in.Text(u"xmlUrl");
   channel->userName = in.Text(u"userName");
-  // A value that does not open is a password from a file written before passwords were sealed.
-  if (const OptionalText stored = in.Text(u"password")) {
-    channel->password = passwords_.Unprotect(*stored).value_or(*stored);
-  }
+  if (const OptionalText stored = in.Text(u"password")) TakePassword(*stored, *channel);
   Take(channel->updateValue, in.Number(u"updateValue"));
   Take(channel->updateUnit, in.Number(u"updateUnit"));
   if (const auto count = in.Number(u"itemCount")) channel->SetItemCount(*count);
@@ -210,6 +208,20 @@ std::shared_ptr<Channel> ChannelsFileReader::ReadChannel(const AttributeReader& 
   channel->errorText = in.Text(u"tw_errorText");
   for (const ChannelFlag& flag : kChannelFlags) Take((*channel).*flag.field, in.Flag(flag.name));
   return channel;
+}
+
+// A value that is no sealed one is a password from a file written before passwords were sealed.
+// A sealed one that does not open lost its key, or another key took that one's place: taken for
+// a password, it would be sent to the server and sealed anew, and the old key could never open it
+// again.
+void ChannelsFileReader::TakePassword(const std::u16string& stored, Channel& channel) {
+  if (OptionalText password = passwords_.Unprotect(stored)) {
+    channel.password = std::move(password);
+  } else if (PasswordProtector::LooksSealed(stored)) {
+    channel.sealedPassword = stored;
+  } else {
+    channel.password = stored;
+  }
 }
 
 // IDs name a channel's files, so an ID below 1 (none, or not a number) is no ID at all.
@@ -260,7 +272,8 @@ void WriteChannel(XmlDocument& document, XmlNode parent, const Channel& channel,
   out.Text(u"text", channel.title);
   out.Text(u"xmlUrl", channel.xmlUrl);
   out.Text(u"userName", channel.userName);
-  if (channel.password) out.Text(u"password", passwords.Protect(*channel.password));
+  out.Text(u"password",
+           channel.password ? passwords.Protect(*channel.password) : channel.sealedPassword);
   out.Number(u"updateValue", channel.updateValue);
   out.Number(u"updateUnit", static_cast<std::int32_t>(channel.updateUnit));
   out.Number(u"itemCount", channel.ItemCount());

@@ -21,7 +21,8 @@ bool ReadChannelsFile(const XmlDocument& document, CategoryList& target, Channel
                       PasswordProtector& passwords);
 
 // Builds the whole store into a document started with NewDocument. False only when the root
-// cannot be made. A password is written only sealed: when it cannot be sealed it is left out.
+// cannot be made. A password is written only sealed: when it cannot be sealed it is left out. A
+// sealed one that did not open is written as it was read.
 bool WriteChannelsFile(XmlDocument& document, const ChannelStore& store,
                        PasswordProtector& passwords);
 

@@ -71,6 +71,11 @@ std::optional<LogoFetch> ChannelRefresh::TakeLogo() { return std::exchange(leftL
 
 void ChannelRefresh::Steps() {
   if (!snapshot_.url || snapshot_.url->empty()) return;
+  // Without its password the feed could only fail with a text that does not say why.
+  if (snapshot_.passwordUnreadable) {
+    Fail(RefreshEnd::PasswordUnreadable, StringId::SavedPasswordUnreadable, std::nullopt);
+    return;
+  }
   const ScopedDataConnection connection(services_.connection, *snapshot_.url);
   services_.observer.RefreshBegun(id_);
   services_.observer.BeginProgress(id_, StringId::DownloadingChannel, snapshot_.progressSteps);

@@ -11,7 +11,7 @@ namespace tw {
 std::optional<FeedFetchJob> FeedFetchJobOf(const RefreshSnapshot& channel,
                                            std::u16string_view suffix, DownloadOptions options,
                                            StorageLayout& layout) {
-  if (!channel.url || channel.url->empty()) return std::nullopt;
+  if (!channel.url || channel.url->empty() || channel.passwordUnreadable) return std::nullopt;
   const std::u16string& storedName = channel.storedFeedName;
   const auto stored = ConfinedDataPath(layout, channel.channelId, storedName);
   if (!stored) return std::nullopt;

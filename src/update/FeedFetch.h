@@ -36,8 +36,8 @@ struct FetchedFeed {
 };
 
 // Taken from the channel's snapshot, with the options limited to kFeedSizeLimit. None when the
-// channel has no address, or when the name of its stored feed would reach beyond the channel's
-// own files.
+// channel has no address, when its saved password did not open, or when the name of its stored
+// feed would reach beyond the channel's own files.
 std::optional<FeedFetchJob> FeedFetchJobOf(const RefreshSnapshot& channel,
                                            std::u16string_view suffix, DownloadOptions options,
                                            StorageLayout& layout);

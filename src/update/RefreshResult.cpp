@@ -31,6 +31,7 @@ void TakeEnd(Channel& channel, RefreshResult& result) {
       break;
     case RefreshEnd::DownloadFailed:
     case RefreshEnd::ParseFailed:
+    case RefreshEnd::PasswordUnreadable:
       channel.status = ChannelStatus::Failed;
       channel.hasErrors = true;
       channel.errorText = std::move(result.errorText);
@@ -55,6 +56,7 @@ RefreshOutcome OutcomeOf(RefreshEnd end) {
     case RefreshEnd::Untouched:
     case RefreshEnd::DownloadFailed:
     case RefreshEnd::ParseFailed:
+    case RefreshEnd::PasswordUnreadable:
       break;
   }
   return RefreshOutcome::Failed;

@@ -26,6 +26,8 @@ enum class RefreshEnd {
   DownloadFailed,
   // What arrived does not read as a feed.
   ParseFailed,
+  // The channel's saved password does not open, so nothing was fetched.
+  PasswordUnreadable,
   // Stopped by the user: the channel keeps its error state, error text and items, and shows the
   // status that goes with them again.
   Stopped,

@@ -11,6 +11,7 @@ RefreshSnapshot TakeRefreshSnapshot(const Channel& channel) {
   snapshot.url = channel.xmlUrl;
   snapshot.userName = channel.userName;
   snapshot.password = channel.password;
+  snapshot.passwordUnreadable = channel.sealedPassword.has_value();
   snapshot.storedFeedName = channel.storedFeedName.value_or(StoredFeedFileName(channel.ID));
   snapshot.progressSteps = ProgressSteps(channel);
   snapshot.showEmbedImages = channel.showEmbedImages;

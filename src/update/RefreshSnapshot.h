@@ -18,6 +18,8 @@ struct RefreshSnapshot {
   OptionalText url;
   OptionalText userName;
   OptionalText password;
+  // The channel's saved password did not open: nothing is fetched for it.
+  bool passwordUnreadable = false;
   // The stored feed's name, or the one the channel will be given.
   std::u16string storedFeedName;
   std::int64_t progressSteps = 0;

@@ -2,6 +2,7 @@
 // that hold it are the user's alone.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -74,6 +75,52 @@ TEST(SecretsTest, NoPasswordPlainOrSealedIsPrintedAndItsFilesAreTheUsersAlone) {
   }
   EXPECT_EQ(PermissionsOf(data.ChannelsFile()), fs::perms(0600));
   EXPECT_EQ(PermissionsOf(config / "Quorvane/Tidewire/ChannelKey"), fs::perms(0600));
+}
+
+// The key file lost, or replaced by another: the sealed password must neither be sent nor sealed
+// again under the other key, so that putting the old key back brings it back.
+TEST(SecretsTest, APasswordWhoseKeyIsGoneIsNeverSentAndWorksAgainWhenTheKeyIsBack) {
+  const TempDir config;
+  const ScopedEnv configEnv("XDG_CONFIG_HOME", config.Path().string());
+  const fs::path key = config / "Quorvane/Tidewire/ChannelKey";
+  std::atomic<int> requests = 0;
+  LocalHttpServer server;
+  server.Routes().Get(
+      "/members.xml", [&requests](const httplib::Request& request, httplib::Response& response) {
+        ++requests;
+        // reader:s3cret-Tr0ub4dor
+        if (request.get_header_value("Authorization") != "Basic cmVhZGVyOnMzY3JldC1UcjB1YjRkb3I=") {
+          response.status = 401;
+          return;
+        }
+        response.set_content("<rss version=\"2.0\"><channel><title>Members</title></channel></rss>",
+                             "application/xml");
+      });
+  server.Start();
+  const CliDataFolder data;
+  WriteFileBytes(data.ChannelsFile(), ChannelsFileWithPassword(server.Url("/members.xml")));
+  ASSERT_EQ(data.Run({"refresh"}).exitCode, 0) << "the password is sealed by this save";
+  ASSERT_EQ(requests, 1);
+  const std::string sealed = StoredPassword(data.ChannelsBytes());
+  const std::string keyBytes = ReadFileBytes(key);
+
+  for (const std::string& keyNow : {std::string(), std::string(32, 'k')}) {
+    fs::remove(key);
+    if (!keyNow.empty()) WriteFileBytes(key, keyNow);
+    const CliRun run = data.Run({"refresh"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("Members Only: failed: The saved password of this channel could not be "
+                           "read. Please enter it again in Properties."),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(requests, 1) << "nothing is fetched without the password";
+    EXPECT_EQ(StoredPassword(data.ChannelsBytes()), sealed) << "kept as it was";
+  }
+
+  WriteFileBytes(key, keyBytes);
+  const CliRun back = data.Run({"refresh"});
+  EXPECT_EQ(back.exitCode, 0) << back.err;
+  EXPECT_EQ(requests, 2);
 }
 
 }  // namespace

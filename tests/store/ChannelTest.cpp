@@ -189,6 +189,30 @@ TEST(Channel, ErrorTextWithTimeEndsWithTheLocalTime) {
   EXPECT_EQ(channel.errorText, u"Failed to download the channel; Error code: -3@3/07/07 9:05 PM");
 }
 
+// Properties shows an empty field for a saved password that did not open; leaving it empty must
+// not throw that password away.
+TEST(Channel, ATypedPasswordReplacesAnUnopenedOneAndAnEmptyFieldKeepsIt) {
+  struct Case {
+    const char* what;
+    OptionalText password, sealed, typed;
+    OptionalText passwordAfter, sealedAfter;
+  };
+  const Case cases[] = {
+      {"typed over an unopened one", {}, u"c2VhbGVk", u"new", u"new", {}},
+      {"empty field over an unopened one", {}, u"c2VhbGVk", {}, {}, u"c2VhbGVk"},
+      {"typed over a password", u"old", {}, u"new", u"new", {}},
+      {"empty field over a password", u"old", {}, {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    Channel channel;
+    channel.password = c.password;
+    channel.sealedPassword = c.sealed;
+    channel.TakeTypedPassword(c.typed);
+    EXPECT_EQ(channel.password, c.passwordAfter) << c.what;
+    EXPECT_EQ(channel.sealedPassword, c.sealedAfter) << c.what;
+  }
+}
+
 TEST(Channel, CopyChannelWithoutItems) {
   Channel source;
   source.ID = 7;

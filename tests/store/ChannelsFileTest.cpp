@@ -479,20 +479,64 @@ TEST_F(ChannelsFileTest, ADocumentWhoseRootIsNotOpmlIsNotRead) {
 TEST_F(ChannelsFileTest, PasswordsOfAnOldFileAreReadAsTheyStandAndSealedAtTheNextSave) {
   ASSERT_TRUE(ReadFixture("plain_text_password.opml", store.categories));
   const std::u16string plain = u"correct horse battery";
-  // Valid Base64 that does not open is a password too.
+  // Base64 of sealed bytes that this key does not open is no password of an old file.
   const std::u16string lookalike = u"QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9w";
   EXPECT_EQ(store.categories[0]->ChannelAt(0)->password, plain);
-  EXPECT_EQ(store.categories[0]->ChannelAt(1)->password, lookalike);
+  EXPECT_EQ(store.categories[0]->ChannelAt(1)->password, std::nullopt);
+  EXPECT_EQ(store.categories[0]->ChannelAt(1)->sealedPassword, lookalike);
 
   const std::string written = Write(store);
   EXPECT_EQ(written.find(ToNarrow(plain)), std::string::npos);
-  EXPECT_EQ(written.find(ToNarrow(lookalike)), std::string::npos);
+  EXPECT_NE(written.find("password=\"" + ToNarrow(lookalike) + "\""), std::string::npos);
   EXPECT_NE(written.find("userName=\"reader\""), std::string::npos);
 
   ChannelStore readBack;
   ASSERT_TRUE(ReadBack(readBack));
   EXPECT_EQ(readBack.categories[0]->ChannelAt(0)->password, plain);
-  EXPECT_EQ(readBack.categories[0]->ChannelAt(1)->password, lookalike);
+  EXPECT_EQ(readBack.categories[0]->ChannelAt(1)->sealedPassword, lookalike);
+}
+
+std::string PasswordAttribute(const std::string& written) {
+  std::smatch match;
+  static const std::regex password("password=\"([^\"]*)\"");
+  return std::regex_search(written, match, password) ? match[1].str() : "";
+}
+
+// A lost key file, or one made anew in its place, must not cost the passwords it sealed: they
+// stay as they were saved, through every save, and open again when the key is back.
+TEST_F(ChannelsFileTest, APasswordWhoseKeyIsGoneIsKeptAsItWasAndOpensWhenTheKeyIsBack) {
+  Channel& channel = AddChannel(AddCategory(store, u"C"), 1);
+  channel.xmlUrl = u"https://example.org/members.xml";
+  channel.userName = u"reader";
+  channel.password = u"hunter2";
+  Write(store);
+  const fs::path key = dir / "keys" / std::string(PasswordProtector::kKeyFileName);
+  const std::string keyBytes = test::ReadFileBytes(key);
+  fs::remove(key);
+
+  for (const char* keyNow : {"none", "another"}) {
+    PasswordProtector otherKey{dir / "keys"};
+    if (std::string(keyNow) == "another") {
+      ASSERT_TRUE(otherKey.Protect(u"made anew"));
+    }
+    const std::string before = test::ReadFileBytes(file);
+    ASSERT_NE(PasswordAttribute(before), "");
+    ChannelStore reopened;
+    XmlDocument document;
+    ASSERT_TRUE(document.LoadFile(file));
+    ASSERT_TRUE(ReadChannelsFile(document, reopened.categories, reopened, otherKey)) << keyNow;
+    const Channel& unopened = *reopened.categories.at(0)->ChannelAt(0);
+    EXPECT_EQ(unopened.password, std::nullopt) << keyNow;
+    ASSERT_TRUE(unopened.sealedPassword) << keyNow;
+    EXPECT_EQ(PasswordAttribute(Write(reopened, otherKey)), PasswordAttribute(before)) << keyNow;
+    fs::remove(key);
+  }
+
+  test::WriteFileBytes(key, keyBytes);
+  ChannelStore restored;
+  ASSERT_TRUE(ReadBack(restored));
+  EXPECT_EQ(restored.categories.at(0)->ChannelAt(0)->password, u"hunter2");
+  EXPECT_EQ(restored.categories.at(0)->ChannelAt(0)->sealedPassword, std::nullopt);
 }
 
 TEST_F(ChannelsFileTest, APasswordThatCannotBeSealedStaysOutOfTheFile) {

@@ -159,6 +159,7 @@ private:
         return "updated";
       case RefreshEnd::DownloadFailed:
       case RefreshEnd::ParseFailed:
+      case RefreshEnd::PasswordUnreadable:
         return "status " + std::to_string(static_cast<int>(ChannelStatus::Failed));
       case RefreshEnd::Stopped:
         return "status back";
