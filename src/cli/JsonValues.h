@@ -14,8 +14,9 @@ namespace tw {
 nlohmann::ordered_json JsonText(const OptionalText& text);
 // RFC 822 in UTC; null for an invalid time.
 nlohmann::ordered_json JsonTime(const TimeStamp& time);
-// Writes the value on one line of standard output followed by a newline. False when it could not
-// be written whole. Throws when the value holds text that is not UTF-8.
+// Writes the value on one line of standard output followed by a newline. Every control character
+// and bidirectional control is escaped. False when it could not be written whole. Throws when the
+// value holds text that is not UTF-8.
 bool PrintJsonLine(const nlohmann::ordered_json& value);
 
 }  // namespace tw

@@ -1,7 +1,6 @@
 #include "ListCommand.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "ConsoleOutput.h"
 #include "PrintedAddress.h"
 #include "StoreSession.h"
+#include "TerminalText.h"
 #include "Text.h"
 
 namespace tw {
@@ -22,22 +22,16 @@ constexpr const char* kFooter =
     "by tabs:\n"
     "  ID, category name, title, newItemCount, itemCount, status (0 idle, 1 updating, 2 failed),\n"
     "  xmlUrl (without the password of a user:password@ part), errorText\n"
-    "An absent text is an empty field; tabs and line ends inside a value are printed as blanks.\n"
+    "An absent text is an empty field; tabs and line ends inside a value are printed as blanks,\n"
+    "other control characters and bidirectional overrides are left out.\n"
     "An empty store prints nothing. Nothing is changed.\n"
     "--data-dir DIR, before or after the subcommand, names the data folder to read.\n"
     "Exit codes: 0 the store was listed, 1 standard output could not be written, 2 the command\n"
     "line is wrong, the channels file does not read or another Tidewire program has the data\n"
     "folder.";
 
-bool SplitsFields(char16_t c) {
-  return c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == u'\u0085' ||
-         c == u'\u2028' || c == u'\u2029';
-}
-
 std::string Field(const OptionalText& text) {
-  std::u16string value = text.value_or(std::u16string());
-  std::replace_if(value.begin(), value.end(), SplitsFields, u' ');
-  return ToNarrow(value);
+  return ToNarrow(PrintableText(text.value_or(std::u16string())));
 }
 
 std::string Field(std::int32_t number) { return std::to_string(number); }

@@ -9,7 +9,8 @@
 namespace tw {
 
 // The address with the password of its user part removed (the user name stays, so the listing still
-// tells which account the channel uses); any other address as it stands.
+// tells which account the channel uses), however the address is formed: with a password that holds
+// characters it should have escaped, or without a scheme. Any other address as it stands.
 std::u16string AddressWithoutPassword(std::u16string_view address);
 
 }  // namespace tw

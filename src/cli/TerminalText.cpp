@@ -28,7 +28,15 @@ int ColumnsOf(char32_t c) {
   return wide == std::end(kWide) ? 1 : 2;
 }
 
+bool IsSeparator(char16_t c) {
+  return (c >= u'\t' && c <= u'\r') || c == u'\u0085' || c == u'\u2028' || c == u'\u2029';
+}
+
 bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+bool IsBidiControl(char16_t c) {
+  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -36,8 +44,15 @@ bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 }  // namespace
 
 std::u16string PrintableText(std::u16string_view text) {
-  std::u16string printable(text);
-  std::replace_if(printable.begin(), printable.end(), IsControl, u' ');
+  std::u16string printable;
+  printable.reserve(text.size());
+  for (const char16_t c : text) {
+    if (IsSeparator(c)) {
+      printable.push_back(u' ');
+    } else if (!IsControl(c) && !IsBidiControl(c)) {
+      printable.push_back(c);
+    }
+  }
   return printable;
 }
 

@@ -8,7 +8,9 @@
 
 namespace tw {
 
-// Control characters become blanks.
+// The characters that end a line or a field (line ends, tabs, the Unicode line and paragraph
+// separators) become blanks; every other control character (C0, DEL, C1) and the bidirectional
+// embeddings, overrides and isolates, which reorder what follows them on the line, are dropped.
 std::u16string PrintableText(std::u16string_view text);
 // The printable text cut or filled with blanks so that it takes exactly that many columns of a
 // terminal; East Asian wide characters and emoji take two.

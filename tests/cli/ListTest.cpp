@@ -18,15 +18,17 @@ namespace fs = std::filesystem;
 const std::string kSanitiseStore = "cli/store_values_to_sanitise.opml";
 const std::string kSanitiseListing = "cli/store_values_to_sanitise.expected.tsv";
 
-TEST(ListTest, PrintsOneLineOfTabSeparatedFieldsPerChannelWithSeparatorsBlanked) {
+TEST(ListTest, PrintsOneLineOfTabSeparatedFieldsPerChannelWithoutPasswordsOrControls) {
   const CliDataFolder data(kSanitiseStore);
   const std::string before = data.ChannelsBytes();
   const CliRun run = data.List();
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, ReadFileBytes(DataFile(kSanitiseListing)));
-  EXPECT_EQ(run.out.find("plain-secret"), std::string::npos);
-  EXPECT_EQ(run.out.find("url-secret"), std::string::npos);
+  for (const char* secret : {"plain-secret", "url-secret", "ret2-secret", "typed-secret",
+                             "ery-secret"}) {
+    EXPECT_EQ(run.out.find(secret), std::string::npos) << secret;
+  }
   // Listing changes nothing.
   EXPECT_EQ(data.ChannelsBytes(), before);
 }
