@@ -18,9 +18,10 @@ constexpr const char* kProgramHelp =
 constexpr const char* kProgramFooter =
     "'tidewire-cli SUBCOMMAND --help' describes one subcommand, its arguments and its output;\n"
     "'tidewire-cli --help-all' describes them all.\n"
-    "Exit codes: 0 success, 1 the operation failed, 2 the command line is wrong, the channels\n"
-    "file does not read or another Tidewire program has the data folder (the reader and\n"
-    "tidewire-cli each lock it while they run); refresh ends with 130 when it is interrupted.";
+    "Exit codes: 0 success, 1 the operation failed, 2 the command line is wrong, the data folder\n"
+    "does not exist (only import makes it) or is no folder, the channels file does not read or\n"
+    "another Tidewire program has the data folder (the reader and tidewire-cli each lock it\n"
+    "while they run); refresh ends with 130 when it is interrupted.";
 
 // "--help-all" shows each subcommand as its own "--help" does, footer included: the footer is
 // where a subcommand describes its output.

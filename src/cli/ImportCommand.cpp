@@ -28,11 +28,12 @@ constexpr const char* kFooter =
     "Settings that the file carries in its head (as a channels file of this program does) are\n"
     "taken over.\n"
     "Prints \"Added N channels\" on standard output.\n"
-    "--data-dir DIR, before or after the subcommand, names the data folder to change.\n"
+    "--data-dir DIR, before or after the subcommand, names the data folder to change; a folder\n"
+    "that does not exist yet is made.\n"
     "Exit codes: 0 the file was imported (also when it added nothing), 1 the file could not be\n"
     "read or is no OPML, or the channels file could not be written (the store is left as it was),\n"
-    "2 the command line is wrong, the channels file does not read or another Tidewire program\n"
-    "has the data folder.";
+    "2 the command line is wrong, the data folder is no folder, the channels file does not read\n"
+    "or another Tidewire program has the data folder.";
 
 // The head settings that an imported file may bring. The store is saved when they changed, even
 // when no channel was added, as the reader would keep them until it ends.
@@ -94,7 +95,7 @@ CLI::App& ImportCommand::Declare(CLI::App& program) {
 
 int ImportCommand::Run() {
   StoreSession session(dataFolder_.Folder());
-  if (!session.Open(StoreAccess::Write)) return kExitStoreUnreadable;
+  if (!session.Open(StoreAccess::Create)) return kExitStoreUnreadable;
   ChannelStore& store = session.Store();
   const HeadSettings settingsBefore = HeadSettingsOf(store);
   const std::size_t channelsBefore = ChannelCount(store);

@@ -27,8 +27,8 @@ constexpr const char* kFooter =
     "An empty store prints nothing. Nothing is changed.\n"
     "--data-dir DIR, before or after the subcommand, names the data folder to read.\n"
     "Exit codes: 0 the store was listed, 1 standard output could not be written, 2 the command\n"
-    "line is wrong, the channels file does not read or another Tidewire program has the data\n"
-    "folder.";
+    "line is wrong, the data folder does not exist or is no folder, the channels file does not\n"
+    "read (it is left as it is) or another Tidewire program has the data folder.";
 
 std::string Field(const OptionalText& text) {
   return ToNarrow(PrintableText(text.value_or(std::u16string())));

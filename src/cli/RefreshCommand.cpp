@@ -35,8 +35,9 @@ constexpr const char* kFooter =
     "refreshed keeps what it had, no further channel is begun, and the store is saved.\n"
     "--data-dir DIR, before or after the subcommand, names the data folder to refresh.\n"
     "Exit codes: 0 every channel refreshed, 1 some channel failed or the store could not be\n"
-    "saved, 2 the command line is wrong, the channels file does not read or another Tidewire\n"
-    "program has the data folder, 130 stopped by Ctrl+C or SIGTERM.";
+    "saved, 2 the command line is wrong, the data folder does not exist or is no folder, the\n"
+    "channels file does not read or another Tidewire program has the data folder, 130 stopped by\n"
+    "Ctrl+C or SIGTERM.";
 
 bool HasChannels(const ChannelStore& store) {
   for (const auto& category : store.categories) {
@@ -80,7 +81,7 @@ CLI::App& RefreshCommand::Declare(CLI::App& program) {
 
 int RefreshCommand::Run() {
   StoreSession session(dataFolder_.Folder());
-  if (!session.Open(StoreAccess::Write)) return kExitStoreUnreadable;
+  if (!session.Open(StoreAccess::Update)) return kExitStoreUnreadable;
   TransferStops stops;
   const InterruptSignals interrupts(stops.refresh);
   RefreshTally tally;

@@ -1,6 +1,7 @@
 #include "StoreSession.h"
 
 #include <string>
+#include <system_error>
 
 #include "ConsoleOutput.h"
 #include "FileServices.h"
@@ -29,8 +30,10 @@ StoreSession::StoreSession(const std::optional<std::filesystem::path>& dataFolde
 bool StoreSession::Open(StoreAccess access) {
   // A card that is gone sends the data to main memory; a script should hear of it.
   if (const OptionalText notice = layout_.TakeFallbackNotice()) PrintError(ToNarrow(*notice));
-  if (!Lock(access)) return false;
-  const ChannelsFileOpening opening = OpenChannelsFile(store_, layout_, passwords_);
+  if (!DataFolderUsable(access) || !Lock(access)) return false;
+  const ChannelsFileOpening opening = OpenChannelsFile(
+      store_, layout_, passwords_,
+      access == StoreAccess::Read ? StoreOpening::ReadOnly : StoreOpening::ForWriting);
   if (opening.existed && !opening.read) {
     PrintError(ToNarrow(OpenFailureMessage(opening)));
     return false;
@@ -38,12 +41,31 @@ bool StoreSession::Open(StoreAccess access) {
   return true;
 }
 
+// Without a home there is no data folder at all; the save says so.
+bool StoreSession::DataFolderUsable(StoreAccess access) {
+  const std::optional<std::filesystem::path> folder = layout_.DataFolder();
+  if (!folder) return true;
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(*folder, error);
+  if (std::filesystem::is_directory(status)) return true;
+  const std::string name = "the data folder '" + folder->string() + "'";
+  if (status.type() == std::filesystem::file_type::not_found) {
+    if (access == StoreAccess::Create) return true;
+    PrintError(name + " does not exist");
+  } else if (status.type() == std::filesystem::file_type::none) {
+    PrintError("cannot reach " + name + ": " + error.message());
+  } else {
+    PrintError(name + " is not a folder");
+  }
+  return false;
+}
+
 // A folder that cannot be made or locked cannot be written either, so nothing is refused then:
 // the save says what went wrong.
 bool StoreSession::Lock(StoreAccess access) {
   const std::optional<std::filesystem::path> folder = layout_.DataFolder();
   if (!folder) return true;
-  if (access == StoreAccess::Write) CreateFolderPath(*folder);
+  if (access == StoreAccess::Create) CreateFolderPath(*folder);
   lock_ = FolderLock(*folder);
   if (lock_.State() != FolderLockState::InUse) return true;
   PrintError("the data folder '" + folder->string() + "' is in use by another Tidewire program");

@@ -16,9 +16,11 @@
 
 namespace tw {
 
-// A command that only reads leaves a missing data folder unmade; one that writes makes it first, so
-// that it holds the lock before anything is in the folder.
-enum class StoreAccess { Read, Write };
+// What a command does with the data folder. One that only reads changes nothing in it; one that
+// updates the store needs the folder to be there already, or a mistyped folder would look like an
+// empty store; only one that adds to the store makes a missing folder, first, so that it holds the
+// lock before anything is in it.
+enum class StoreAccess { Read, Update, Create };
 
 class StoreSession {
 public:
@@ -28,8 +30,10 @@ public:
   StoreSession& operator=(const StoreSession&) = delete;
 
   // Takes the data folder's lock and reads the channels file; an absent one is an empty store.
-  // False, after saying why on standard error, when another program holds the lock, or when the
-  // file exists but does not read: the store must then not be saved over it.
+  // False, after saying why on standard error, when the data folder is not there as the access
+  // needs it, when another program holds the lock, or when the file exists but does not read:
+  // the store must then not be saved over it, and a command that only reads leaves the file
+  // where it is.
   bool Open(StoreAccess access);
   // Writes the whole store. False, after saying so on standard error, when it could not.
   bool Save();
@@ -39,6 +43,7 @@ public:
   PasswordProtector& Passwords() { return passwords_; }
 
 private:
+  bool DataFolderUsable(StoreAccess access);
   bool Lock(StoreAccess access);
 
   SystemVolumes volumes_;

@@ -69,14 +69,14 @@ void WriteChangedItemState(const ChannelStore& store, StorageLayout& layout) {
 }  // namespace
 
 ChannelsFileOpening OpenChannelsFile(ChannelStore& store, StorageLayout& layout,
-                                     PasswordProtector& passwords) {
+                                     PasswordProtector& passwords, StoreOpening access) {
   LoadedChannelsFile file;
   try {
     file = LoadChannelsFile(layout.ChannelsFilePath(), store, passwords);
   } catch (const std::exception&) {
     // Without a path there is no file to open.
   }
-  return OpenChannelsFile(store, std::move(file));
+  return OpenChannelsFile(store, std::move(file), access);
 }
 
 LoadedChannelsFile LoadChannelsFile(const std::filesystem::path& path, const StoreSettings& current,
@@ -100,7 +100,8 @@ LoadedChannelsFile LoadChannelsFile(const std::filesystem::path& path, const Sto
   return file;
 }
 
-ChannelsFileOpening OpenChannelsFile(ChannelStore& store, LoadedChannelsFile file) {
+ChannelsFileOpening OpenChannelsFile(ChannelStore& store, LoadedChannelsFile file,
+                                     StoreOpening access) {
   ChannelsFileOpening opening;
   opening.path = std::move(file.path);
   opening.existed = file.existed;
@@ -110,7 +111,7 @@ ChannelsFileOpening OpenChannelsFile(ChannelStore& store, LoadedChannelsFile fil
     if (opening.read) {
       static_cast<StoreSettings&>(store) = *file.read;
       store.categories = std::move(file.read->categories);
-    } else {
+    } else if (access == StoreOpening::ForWriting) {
       opening.keptCopy = KeepUnreadableFile(opening.path);
     }
   } catch (const std::exception&) {

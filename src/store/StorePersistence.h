@@ -24,11 +24,18 @@ struct ChannelsFileOpening {
   std::optional<std::filesystem::path> keptCopy;
 };
 
+// Whether the opening may change the data folder: a program that writes the store keeps a
+// channels file that does not read aside, before its next save can replace it; one that only
+// reads leaves every file as it is.
+enum class StoreOpening { ForWriting, ReadOnly };
+
 // Reads the channels file into the store. Channels without an ID, or with one
-// that an earlier channel has, get fresh IDs, so that no two share files. A file that exists but
-// fails to read is copied to "TWChannels.opml.bad", the previous copy kept as ".bad.1".
+// that an earlier channel has, get fresh IDs, so that no two share files. Opened for writing, a
+// file that exists but fails to read is copied to "TWChannels.opml.bad", the previous copy kept as
+// ".bad.1".
 ChannelsFileOpening OpenChannelsFile(ChannelStore& store, StorageLayout& layout,
-                                     PasswordProtector& passwords);
+                                     PasswordProtector& passwords,
+                                     StoreOpening access = StoreOpening::ForWriting);
 
 // The channels file read, not yet taken into a store.
 struct LoadedChannelsFile {
@@ -44,8 +51,9 @@ struct LoadedChannelsFile {
 LoadedChannelsFile LoadChannelsFile(const std::filesystem::path& path, const StoreSettings& current,
                                     PasswordProtector& passwords);
 // The second half: takes the loaded file into a store of no channels whose settings were those
-// given to LoadChannelsFile, and keeps an unreadable file aside.
-ChannelsFileOpening OpenChannelsFile(ChannelStore& store, LoadedChannelsFile file);
+// given to LoadChannelsFile, and, opened for writing, keeps an unreadable file aside.
+ChannelsFileOpening OpenChannelsFile(ChannelStore& store, LoadedChannelsFile file,
+                                     StoreOpening access = StoreOpening::ForWriting);
 
 // "Failed to open Channels file '<path>'.", naming the copy of the file when one was kept.
 std::u16string OpenFailureMessage(const ChannelsFileOpening& opening);

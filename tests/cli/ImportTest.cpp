@@ -142,7 +142,8 @@ TEST(ImportTest, AStoreThatCannotBeSavedIsAFailureAndReportsNothingAdded) {
   const TempDir files;
   const fs::path notAFolder = files / "plain-file";
   WriteFileBytes(notAFolder, "not a folder");
-  const CliRun run = RunCli({"--data-dir", notAFolder.string(), "import",
+  // A folder that import would make, but cannot: a file stands where its parent should be.
+  const CliRun run = RunCli({"--data-dir", (notAFolder / "data").string(), "import",
                              DataFile("cli/export_two_categories.opml").string()});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");

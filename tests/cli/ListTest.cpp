@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -25,8 +26,8 @@ TEST(ListTest, PrintsOneLineOfTabSeparatedFieldsPerChannelWithoutPasswordsOrCont
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, ReadFileBytes(DataFile(kSanitiseListing)));
-  for (const char* secret : {"plain-secret", "url-secret", "ret2-secret", "typed-secret",
-                             "ery-secret"}) {
+  for (const char* secret :
+       {"plain-secret", "url-secret", "ret2-secret", "typed-secret", "ery-secret"}) {
     EXPECT_EQ(run.out.find(secret), std::string::npos) << secret;
   }
   // Listing changes nothing.
@@ -52,16 +53,70 @@ protected:
   ScopedEnv documentsEnv{"XDG_DOCUMENTS_DIR", documents.Path().string()};
 };
 
-TEST_F(ChosenDataFolderTest, AnEmptyOrMissingDataFolderListsNothingAndCreatesNothing) {
+TEST_F(ChosenDataFolderTest, AnEmptyDataFolderListsNothingAndCreatesNothing) {
   const CliDataFolder empty;
-  const fs::path missing = empty.Path() / "not/made/yet";
-  for (const fs::path& folder : {empty.Path(), missing}) {
-    const CliRun run = RunCli({"--data-dir", folder.string(), "list"});
-    EXPECT_EQ(run.exitCode, 0) << folder;
-    EXPECT_EQ(run.out, "") << folder;
-    EXPECT_EQ(run.err, "") << folder;
-  }
+  const CliRun run = RunCli({"--data-dir", empty.Path().string(), "list"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
   EXPECT_TRUE(fs::is_empty(empty.Path()));
+}
+
+// A mistyped --data-dir in a script must not pass for an empty store; only import, which adds to
+// the store, makes a folder that is missing.
+TEST_F(ChosenDataFolderTest, ADataFolderThatIsMissingOrNoFolderIsRefusedUnlessImportMakesIt) {
+  const TempDir scratch;
+  WriteFileBytes(scratch / "file", "not a folder");
+  fs::create_symlink(scratch / "loop", scratch / "loop");
+  const std::string exported = DataFile("cli/export_two_categories.opml").string();
+  struct Case {
+    const char* what;
+    fs::path folder;
+    std::vector<std::string> command;
+    int exitCode;
+    std::string err;  // what it starts with
+  };
+  const std::string missing = (scratch / "not/made/yet").string();
+  const Case cases[] = {
+      {"list, missing",
+       missing,
+       {"list"},
+       2,
+       "tidewire-cli: the data folder '" + missing + "' does not exist\n"},
+      {"refresh, missing",
+       missing,
+       {"refresh"},
+       2,
+       "tidewire-cli: the data folder '" + missing + "' does not exist\n"},
+      {"list, a file",
+       scratch / "file",
+       {"list"},
+       2,
+       "tidewire-cli: the data folder '" + (scratch / "file").string() + "' is not a folder\n"},
+      {"import, a file",
+       scratch / "file",
+       {"import", exported},
+       2,
+       "tidewire-cli: the data folder '" + (scratch / "file").string() + "' is not a folder\n"},
+      {"refresh, a link to itself",
+       scratch / "loop",
+       {"refresh"},
+       2,
+       "tidewire-cli: cannot reach the data folder '" + (scratch / "loop").string() + "': "},
+      {"import, missing", missing, {"import", exported}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"--data-dir", c.folder.string()};
+    arguments.insert(arguments.end(), c.command.begin(), c.command.end());
+    const CliRun run = RunCli(arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.what << ": " << run.err;
+    EXPECT_TRUE(run.err.starts_with(c.err)) << c.what << ": " << run.err;
+    if (c.exitCode != 0) {
+      EXPECT_EQ(run.out, "") << c.what;
+    }
+  }
+  EXPECT_EQ(ReadFileBytes(scratch / "file"), "not a folder");
+  EXPECT_TRUE(fs::exists(fs::path(missing) / "TWChannels.opml")) << "made by the import";
 }
 
 TEST_F(ChosenDataFolderTest, WithoutTheOptionTheStoreIsInTheDocumentsFolder) {
@@ -87,26 +142,12 @@ TEST_F(ChosenDataFolderTest, OptionsNamingAMissingCardFallBackToMainMemoryAndSay
   EXPECT_EQ(ReadFileBytes(optionsFile), options);
 }
 
-struct StoreCommand {
-  const char* name;
-  std::vector<std::string> arguments;
-};
-
-const StoreCommand kStoreCommands[] = {
-    {"List", {"list"}},
-    {"Import", {"import", DataFile("cli/export_two_categories.opml").string()}},
-};
-
-void PrintTo(const StoreCommand& command, std::ostream* out) { *out << command.name; }
-
-class UnreadableChannelsFileTest : public testing::TestWithParam<StoreCommand> {};
-
-// Writing the store as it stands would lose every channel of the file, so the command stops; the
-// file is kept aside for the user as the reader keeps it.
-TEST_P(UnreadableChannelsFileTest, ExitsWithTwoKeepsACopyAndChangesNothing) {
+// Writing the store as it stands would lose every channel of the file, so a command that writes
+// stops; the file is kept aside for the user as the reader keeps it.
+TEST(UnreadableChannelsFileTest, ImportExitsWithTwoKeepsACopyAndChangesNothing) {
   const CliDataFolder data("cli/html_root.xml");
   const std::string before = data.ChannelsBytes();
-  const CliRun run = data.Run(GetParam().arguments);
+  const CliRun run = data.Import(DataFile("cli/export_two_categories.opml"));
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.out, "");
   const std::string copy = data.ChannelsFile().string() + ".bad";
@@ -116,8 +157,35 @@ TEST_P(UnreadableChannelsFileTest, ExitsWithTwoKeepsACopyAndChangesNothing) {
   EXPECT_EQ(ReadFileBytes(copy), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, UnreadableChannelsFileTest, testing::ValuesIn(kStoreCommands),
-                         [](const auto& info) { return std::string(info.param.name); });
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Listing changes nothing, not even to keep a damaged file aside: it says so and stops.
+TEST(UnreadableChannelsFileTest, ListExitsWithTwoAndLeavesTheFolderAsItWas) {
+  const std::string damage[] = {"a file that is no XML", "a folder in the file's place"};
+  for (const std::string& what : damage) {
+    const CliDataFolder data;
+    if (what == damage[0]) {
+      WriteFileBytes(data.ChannelsFile(), "<opml><body><outline");
+    } else {
+      fs::create_directory(data.ChannelsFile());
+    }
+    const std::vector<std::string> before = Names(data.Path());
+    const CliRun run = data.List();
+    EXPECT_EQ(run.exitCode, 2) << what;
+    EXPECT_EQ(run.out, "") << what;
+    EXPECT_EQ(run.err, "tidewire-cli: Failed to open Channels file '" +
+                           data.ChannelsFile().string() + "'.\n")
+        << what;
+    EXPECT_EQ(Names(data.Path()), before) << what;
+  }
+}
 
 }  // namespace
 }  // namespace tw::test
