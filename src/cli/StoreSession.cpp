@@ -5,6 +5,7 @@
 
 #include "ConsoleOutput.h"
 #include "FileServices.h"
+#include "LeftoverFiles.h"
 #include "Options.h"
 #include "StorePersistence.h"
 #include "Text.h"
@@ -38,6 +39,7 @@ bool StoreSession::Open(StoreAccess access) {
     PrintError(ToNarrow(OpenFailureMessage(opening)));
     return false;
   }
+  if (access != StoreAccess::Read) RemoveLeftoverFiles(store_, layout_);
   return true;
 }
 

@@ -13,7 +13,7 @@ namespace tw {
 namespace fs = std::filesystem;
 
 PartFile::PartFile(fs::path target) : target_(std::move(target)), part_(target_) {
-  part_ += ".part";
+  part_ += kPartFileSuffix;
 }
 
 std::uintmax_t PartFile::KeptSize() const {

@@ -9,8 +9,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 namespace tw {
+
+inline constexpr std::string_view kPartFileSuffix = ".part";
 
 class PartFile {
 public:

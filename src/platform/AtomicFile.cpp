@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -12,6 +13,9 @@
 namespace tw {
 
 namespace {
+
+// What mkostemp replaces with random letters and digits.
+constexpr std::string_view kRandomPart = ".XXXXXX";
 
 bool WriteAll(int fd, std::string_view bytes, const std::filesystem::path& target) {
   while (!bytes.empty()) {
@@ -47,14 +51,32 @@ mode_t ModeFor(const std::filesystem::path& target, FileAccess access) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                         FileAccess access) {
+std::string TemporaryFilePattern(const std::filesystem::path& target) {
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
   // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on "." + string in optimised builds.
   std::string name = ".";
   name += target.filename().string();
-  name += ".XXXXXX";
-  std::string temporary = (folder / name).string();
+  name += kRandomPart;
+  return (folder / name).string();
+}
+
+std::optional<std::string_view> TemporaryFileTarget(std::string_view fileName) {
+  // A dot, at least one character of the target's name, and the random part.
+  if (fileName.size() < kRandomPart.size() + 2 || fileName.front() != '.') return std::nullopt;
+  const std::size_t dot = fileName.size() - kRandomPart.size();
+  const std::string_view random = fileName.substr(dot + 1);
+  const bool isRandom =
+      fileName[dot] == '.' && std::all_of(random.begin(), random.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+      });
+  if (!isRandom) return std::nullopt;
+  return fileName.substr(1, dot - 1);
+}
+
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                         FileAccess access) {
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  std::string temporary = TemporaryFilePattern(target);
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return false;
   ::fchmod(fd, ModeFor(target, access));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace tw {
@@ -20,5 +22,11 @@ enum class FileAccess {
 // untouched.
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                          FileAccess access = FileAccess::Shared);
+
+// A save writes to a temporary file of its own in the target's folder: a dot, the target's name,
+// a dot and six random letters or digits. This is that name's pattern, for mkostemp.
+std::string TemporaryFilePattern(const std::filesystem::path& target);
+// The name of the target whose temporary file this name is; none for any other name.
+std::optional<std::string_view> TemporaryFileTarget(std::string_view fileName);
 
 }  // namespace tw

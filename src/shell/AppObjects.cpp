@@ -9,6 +9,7 @@
 #include "DataConnection.h"
 #include "HeadlinesScreen.h"
 #include "ItemScreen.h"
+#include "LeftoverFiles.h"
 #include "Options.h"
 #include "PasswordProtector.h"
 #include "PodcastDownload.h"
@@ -78,8 +79,12 @@ void AppObjects::PreloadChannelsFile() {
 
 ChannelsFileOpening AppObjects::OpenChannelsFile() {
   storeOpen_ = true;
-  if (!preloaded_.valid()) return tw::OpenChannelsFile(*store_, *layout_, *passwords_);
-  return tw::OpenChannelsFile(*store_, preloaded_.get());
+  ChannelsFileOpening opening = preloaded_.valid()
+                                    ? tw::OpenChannelsFile(*store_, preloaded_.get())
+                                    : tw::OpenChannelsFile(*store_, *layout_, *passwords_);
+  // The folder is locked and no refresh has begun.
+  RemoveLeftoverFiles(*store_, *layout_);
+  return opening;
 }
 
 bool AppObjects::CloseStore() {

@@ -62,8 +62,9 @@ public:
   // Starts loading the data folder's channels file on a thread of its own, for the next
   // OpenChannelsFile: the start-up builds the window meanwhile.
   void PreloadChannelsFile();
-  // Opens the store from the channels file, taking the preloaded one if there is one. The store
-  // is open from now on, whether the file read or not.
+  // Opens the store from the channels file, taking the preloaded one if there is one, and removes
+  // what an interrupted refresh or save left in the data folder. The store is open from now on,
+  // whether the file read or not.
   ChannelsFileOpening OpenChannelsFile();
   // A new user's store, which has no channels file to read, is open once the welcome screen is
   // left.

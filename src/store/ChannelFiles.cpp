@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "AtomicFile.h"
 #include "FileServices.h"
 #include "FolderLock.h"
 #include "StorageNames.h"
@@ -38,10 +39,8 @@ std::optional<std::vector<std::u16string_view>> NameParts(std::u16string_view na
   }
 }
 
-std::u16string ChannelFolderName(int id) { return u"Channel" + IntToText(id); }
-
 bool IsOwnTopName(std::u16string_view name, int id) {
-  const std::u16string picture = u"Image" + IntToText(id);
+  const std::u16string picture = ImageBaseName(id);
   return name == StoredFeedFileName(id) ||
          (name.starts_with(picture) &&
           (name.size() == picture.size() || name[picture.size()] == u'.'));
@@ -109,7 +108,7 @@ bool SyncToDisk(const fs::path& path) {
 // the disk, so that a full disk leaves at most a stray temporary file, never a cut file under the
 // real name.
 bool CopyIntoPlace(const fs::path& source, const fs::path& target) {
-  std::string temporary = (target.parent_path() / ".tw-move.XXXXXX").string();
+  std::string temporary = TemporaryFilePattern(target);
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return false;
   ::close(fd);

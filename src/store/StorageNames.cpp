@@ -7,8 +7,9 @@ namespace {
 constexpr int kAudio = 1;
 constexpr int kVideo = 2;
 constexpr std::size_t kLongestExtension = 4;
+constexpr std::u16string_view kPodcastPrefix = u"Podcast";
 
-std::u16string ChannelFolder(int id) { return u"Channel" + IntToText(id) + u"/"; }
+std::u16string ChannelFolder(int id) { return ChannelFolderName(id) + u"/"; }
 
 // "name.ext", or just "name" when the URL gives no extension.
 std::u16string WithUrlExtension(std::u16string name, std::u16string_view url) {
@@ -18,12 +19,16 @@ std::u16string WithUrlExtension(std::u16string name, std::u16string_view url) {
 
 }  // namespace
 
+std::u16string ChannelFolderName(int id) { return u"Channel" + IntToText(id); }
+
 std::u16string StoredFeedFileName(int id) { return u"Channel" + IntToText(id) + u".xml"; }
 
 OptionalText ImageFileName(int id, const OptionalText& pictureUrl) {
   if (!pictureUrl) return std::nullopt;
-  return WithUrlExtension(u"Image" + IntToText(id), *pictureUrl);
+  return WithUrlExtension(ImageBaseName(id), *pictureUrl);
 }
+
+std::u16string ImageBaseName(int id) { return u"Image" + IntToText(id); }
 
 OptionalText EmbeddedImageFileName(int id, int itemIndex, int imageNumber,
                                    const OptionalText& imageUrl) {
@@ -42,7 +47,13 @@ std::u16string PodcastFileName(int id, int itemIndex, std::u16string_view enclos
   std::u16string extension = UrlExtension(enclosureUrl);
   if (extension.empty())
     extension = mediaKind == kAudio ? u"mp3" : mediaKind == kVideo ? u"mpg" : u"";
-  return ChannelFolder(id) + u"Podcast" + IntToText(itemIndex + 1) + u"." + extension;
+  return ChannelFolder(id) + std::u16string(kPodcastPrefix) + IntToText(itemIndex + 1) + u"." +
+         extension;
+}
+
+bool IsPodcastFileName(std::u16string_view fileName) {
+  return fileName.starts_with(kPodcastPrefix) && fileName.size() > kPodcastPrefix.size() &&
+         fileName[kPodcastPrefix.size()] >= u'0' && fileName[kPodcastPrefix.size()] <= u'9';
 }
 
 std::u16string UrlExtension(std::u16string_view url) {

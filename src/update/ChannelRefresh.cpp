@@ -9,6 +9,7 @@
 #include "ChannelFiles.h"
 #include "DataFolderDownload.h"
 #include "FileServices.h"
+#include "LeftoverFiles.h"
 #include "OfflineContent.h"
 #include "ReadStateCarryOver.h"
 #include "ScopedDataConnection.h"
@@ -19,10 +20,6 @@ namespace tw {
 namespace fs = std::filesystem;
 
 namespace {
-
-// A single refresh fetches into a name of its own, so that it never meets a fetch-ahead of the
-// same channel, which uses another.
-constexpr std::u16string_view kIncomingSuffix = u".new";
 
 bool HoldsItemState(const Channel& channel) {
   return std::any_of(channel.Items().begin(), channel.Items().end(),
@@ -76,6 +73,8 @@ void ChannelRefresh::Steps() {
     Fail(RefreshEnd::PasswordUnreadable, StringId::SavedPasswordUnreadable, std::nullopt);
     return;
   }
+  // The channel is claimed: nothing else writes in its folder now but a podcast's download.
+  RemoveChannelLeftovers(id_, services_.layout);
   const ScopedDataConnection connection(services_.connection, *snapshot_.url);
   services_.observer.RefreshBegun(id_);
   services_.observer.BeginProgress(id_, StringId::DownloadingChannel, snapshot_.progressSteps);
@@ -101,7 +100,7 @@ FetchedFeed ChannelRefresh::Bring() const {
 
 FetchedFeed ChannelRefresh::FetchHere() const {
   const std::optional<FeedFetchJob> job =
-      FeedFetchJobOf(snapshot_, kIncomingSuffix,
+      FeedFetchJobOf(snapshot_, kSingleRefreshSuffix,
                      TransferOptions(services_, CredentialsOf(snapshot_)), services_.layout);
   return job ? FetchFeed(*job, services_.layout, services_.connection) : FetchImpossible();
 }

@@ -17,6 +17,11 @@
 
 namespace tw {
 
+// A refresh of all channels fetches the feeds ahead into one name beside each stored feed, and a
+// single refresh into another, so that the two never meet.
+inline constexpr std::u16string_view kFetchAheadSuffix = u".ahead";
+inline constexpr std::u16string_view kSingleRefreshSuffix = u".new";
+
 // No feed comes near this; a server that sends without end fails the channel with
 // kDownloadTooLarge instead of filling the disk.
 inline constexpr std::int64_t kFeedSizeLimit = 64 * 1024 * 1024;

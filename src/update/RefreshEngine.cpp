@@ -12,10 +12,6 @@ namespace tw {
 
 namespace {
 
-// A fetch-ahead fetches into a name of its own, so that it never meets a single refresh of the
-// same channel, which uses another.
-constexpr std::u16string_view kFetchAheadSuffix = u".ahead";
-
 // The listed channels first, then the others in store order; a channel listed twice, or in two
 // categories, comes once.
 ChannelList RefreshOrder(const ChannelList& listed, const ChannelList& all) {

@@ -180,6 +180,21 @@ private slots:
     QCOMPARE(fs::exists(kept), !readable);
   }
 
+  void aStartRemovesWhatAnInterruptedRefreshLeft() {
+    Reader reader;
+    reader.CopyChannelsFile();
+    const fs::path data = reader.ChannelsPath().parent_path();
+    for (const char* name : {"Channel1.xml", "Channel1.xml.ahead", "Channel2.xml.new.part",
+                             ".TWChannels.opml.Ab12Cd"}) {
+      test::WriteFileBytes(data / name, "left");
+    }
+    QVERIFY(reader.app.Start());
+    QVERIFY(fs::exists(data / "Channel1.xml"));
+    QVERIFY(!fs::exists(data / "Channel1.xml.ahead"));
+    QVERIFY(!fs::exists(data / "Channel2.xml.new.part"));
+    QVERIFY(!fs::exists(data / ".TWChannels.opml.Ab12Cd"));
+  }
+
   void aSecondStartBringsTheFirstForwardAndEnds() {
     const QString name = FreshInstanceName();
     Reader first(name);
