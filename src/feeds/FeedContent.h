@@ -26,6 +26,9 @@ struct FeedContent {
   // The element each item was read from, in the same order, for a caller that writes into the
   // document it read; they name nothing once the document is gone.
   std::vector<XmlNode> itemElements;
+  // Set by a caller that only tells the items apart: their descriptions and enclosures, the bulk
+  // of a feed, are not read.
+  bool identitiesOnly = false;
 };
 
 }  // namespace tw

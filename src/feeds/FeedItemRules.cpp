@@ -203,15 +203,36 @@ void ReadChild(const XmlDocument& document, XmlNode child, ItemField field, Feed
   }
 }
 
-}  // namespace
+// What the write-back tells items apart by; the rest is the bulk of a feed.
+bool TellsApart(ItemField field) {
+  switch (field) {
+    case ItemField::Description:
+    case ItemField::FallbackDescription:
+    case ItemField::AtomDescription:
+    case ItemField::AtomFallbackDescription:
+    case ItemField::Enclosure:
+      return false;
+    case ItemField::Title:
+    case ItemField::AtomTitle:
+    case ItemField::Link:
+    case ItemField::Guid:
+    case ItemField::Id:
+    case ItemField::AtomLink:
+    case ItemField::Date:
+    case ItemField::FallbackDate:
+      break;
+  }
+  return true;
+}
 
 std::unique_ptr<FeedItem> ReadFeedItem(const XmlDocument& document, XmlNode element,
-                                       std::span<const ItemChild> children) {
+                                       std::span<const ItemChild> children, bool identitiesOnly) {
   auto item = std::make_unique<FeedItem>();
   ReadStateAttributes(document, element, *item);
   Fallbacks fallbacks;
   ForEachChildElement(document, element, [&](XmlNode child) {
-    if (const ItemChild* known = FindChild(document, child, children)) {
+    const ItemChild* known = FindChild(document, child, children);
+    if (known && (!identitiesOnly || TellsApart(known->field))) {
       ReadChild(document, child, known->field, *item, fallbacks);
     }
   });
@@ -219,9 +240,12 @@ std::unique_ptr<FeedItem> ReadFeedItem(const XmlDocument& document, XmlNode elem
   return item;
 }
 
+}  // namespace
+
 void AppendFeedItem(const XmlDocument& document, XmlNode element,
                     std::span<const ItemChild> children, FeedContent& content) {
-  std::unique_ptr<FeedItem> item = ReadFeedItem(document, element, children);
+  std::unique_ptr<FeedItem> item =
+      ReadFeedItem(document, element, children, content.identitiesOnly);
   // The element goes first: when memory runs out in between, the one left over at the end has
   // no item, and every item still has its own element.
   content.itemElements.push_back(element);

@@ -55,11 +55,10 @@ struct ItemChild {
   std::u16string_view namespaceUri = {};
 };
 
-// Reads the program's own attributes of the element ("tw_wasRead", "tw_embedImages"), then its
-// children in document order; children the dialect does not name are passed over.
-std::unique_ptr<FeedItem> ReadFeedItem(const XmlDocument& document, XmlNode element,
-                                       std::span<const ItemChild> children);
-// Reads the item of the element and appends it, and the element, to the content.
+// Reads the item of the element and appends it, and the element, to the content: first the
+// program's own attributes of the element ("tw_wasRead", "tw_embedImages"), then its children in
+// document order; children the dialect does not name are passed over, and so are descriptions and
+// enclosures when the content asks for identities only.
 void AppendFeedItem(const XmlDocument& document, XmlNode element,
                     std::span<const ItemChild> children, FeedContent& content);
 

@@ -143,6 +143,7 @@ bool WriteItemState(const Channel& channel, const std::filesystem::path& storedF
     // The file's items as the reader makes them, so that each element is known by what its item
     // is known by in the channel.
     FeedContent content;
+    content.identitiesOnly = true;
     if (ReadFeed(document, content) == FeedKind::Unknown) return false;
     const std::vector<const FeedItem*> matches = MatchStoredItems(content.items, channel.Items());
     for (std::size_t place = 0; place < matches.size(); ++place) {
