@@ -65,8 +65,10 @@ void AppendPageStart(BoundedText& page, const Channel& channel) {
   page << kBody;
 }
 
+std::u16string TitleMarkup(std::u16string_view title) { return EscapeHtml(DecodeHtmlText(title)); }
+
 void AppendChannelTitle(BoundedText& page, const Channel& channel) {
-  page << kTitleOpen << EscapeHtml(channel.title.value_or(u"")) << kTitleClose;
+  page << kTitleOpen << TitleMarkup(channel.title.value_or(u"")) << kTitleClose;
 }
 
 std::u16string ItemPageTail(const FeedItem& item) {
@@ -115,7 +117,7 @@ std::u16string ItemPageBuilder::ItemPageHead(const Channel& channel, const FeedI
   if (HasText(item.title)) {
     head << kRowOpen;
     if (item.HasEnclosure()) head << kImageOpen << kPodcastMarkerSource << u"\">&nbsp;";
-    head << u"<b>" << EscapeHtml(*item.title) << u"</b><br>" << kRowClose << kSpacer4;
+    head << u"<b>" << TitleMarkup(*item.title) << u"</b><br>" << kRowClose << kSpacer4;
   }
   head << kRowOpen;
   return head.Take();

@@ -5,8 +5,9 @@
 // time it is shown, from the channel and item as they are then.
 //
 // Titles, the character-set name and the logo's path are escaped before they go into the markup,
-// so that a feed cannot open a tag or end an attribute with them; the item's description is HTML
-// and goes in exactly as it is held.
+// so that a feed cannot open a tag or end an attribute with them; the titles are first decoded of
+// the references feeds write in them ("It&#8217;s", "&amp;"), once, so that they show as the
+// characters they stand for. The item's description is HTML and goes in exactly as it is held.
 
 #include <optional>
 #include <string>

@@ -1,5 +1,6 @@
 #include "ChannelRowText.h"
 
+#include "HtmlEscape.h"
 #include "Text.h"
 
 namespace tw {
@@ -12,9 +13,7 @@ constexpr int kNarrowScreen = 240;
 }  // namespace
 
 QString ChannelRowTitle(const OptionalText& title) {
-  std::u16string text = title.value_or(u"").substr(0, kLongestTitle);
-  DecodeCharRefs(text);
-  return QString::fromStdU16String(text);
+  return QString::fromStdU16String(DecodeHtmlText(title.value_or(u"").substr(0, kLongestTitle)));
 }
 
 ChannelRowIcon ChannelRowIconOf(ChannelStatus status) {

@@ -18,7 +18,7 @@ struct ChannelRowValues {
   int newItemCount = 0;
 };
 
-// The title cut at 519 characters, with its numeric character references decoded.
+// The title cut at 519 characters, with its character references decoded (DecodeHtmlText).
 QString ChannelRowTitle(const OptionalText& title);
 // Any status that is neither updating nor failed shows as idle.
 ChannelRowIcon ChannelRowIconOf(ChannelStatus status);

@@ -6,6 +6,7 @@
 
 #include "BundledResources.h"
 #include "HeadlineOrder.h"
+#include "HtmlEscape.h"
 #include "HtmlView.h"
 #include "OwnerDrawnList.h"
 #include "ProgressBar.h"
@@ -25,9 +26,7 @@ constexpr int kTitleColumn = 0;
 constexpr int kLinkColumn = 2;
 
 QString RowText(const OptionalText& text) {
-  std::u16string shown = CopyText(text.value_or(u""), kRowTextLimit);
-  DecodeCharRefs(shown);
-  return QString::fromStdU16String(shown);
+  return QString::fromStdU16String(DecodeHtmlText(CopyText(text.value_or(u""), kRowTextLimit)));
 }
 
 ViewRect ClientOf(const QWidget& view) { return {0, 0, view.width(), view.height()}; }

@@ -1,5 +1,3 @@
-#include "ItemPageBuilder.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "AppOptions.h"
+#include "ItemPageBuilder.h"
 #include "ScopedEnv.h"
 #include "StorageLayout.h"
 #include "TempDir.h"
@@ -182,6 +181,20 @@ TEST_F(ItemPageBuilderTest, FeedTextCannotBreakTheMarkupButTheDescriptionStaysHt
             "<tr><td height =\"4\"></td></tr>"
             "<tr><td><p class=\"lead\">Keep & <b>this</b></p><script>kept()</script></td></tr>"
             "<tr><td height =\"8\"></td></tr></table></body></html>");
+}
+
+// Feeds write references in titles; they are read once, and what they stand for is escaped like
+// any other title text.
+TEST_F(ItemPageBuilderTest, TitlesAreDecodedOnceThenEscaped) {
+  channel.title = u"Rock &amp; Roll Radio";
+  const FeedItem item = Item(u"It&#8217;s Rock &amp; Roll &lt;live&gt; &amp;amp; more");
+  const std::string page = ItemPage(item);
+  EXPECT_NE(page.find("<b>It\u2019s Rock &amp; Roll &lt;live&gt; &amp;amp; more</b>"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("Rock &amp; Roll Radio</font>"), std::string::npos) << page;
+  const std::string header = Narrow(pocketPc.BuildChannelHeader(channel, kStrip));
+  EXPECT_NE(header.find("Rock &amp; Roll Radio</font>"), std::string::npos) << header;
 }
 
 TEST_F(ItemPageBuilderTest, ALogoPathIsEscapedInItsAttribute) {

@@ -186,13 +186,13 @@ private slots:
     reader.WriteChannelsFile(MixedChannels());
     reader.Open();
     Channel& coastal = StoreChannel(reader.Store(), 2);
-    coastal.title = u"Alpine Weather &#8212; daily";
+    coastal.title = u"Alpine Weather &#8212; daily &amp; weekly";
     coastal.SetItemCount(6);
     coastal.SetNewItemCount(6);
     coastal.status = ChannelStatus::Failed;
     reader.Category().UpdateChannel(coastal, false);
     const OwnerDrawnList& list = reader.Category().List();
-    QCOMPARE(list.RowText(0, 0), u"Alpine Weather — daily"_qs);
+    QCOMPARE(list.RowText(0, 0), u"Alpine Weather — daily & weekly"_qs);
     QCOMPARE(list.RowText(0, 1), QStringLiteral("6/6"));
     QCOMPARE(list.Rows().Row(0).image, 2);
   }

@@ -282,9 +282,13 @@ private slots:
   void titlesAreDecodedAndAnAbsentTitleIsEmpty() {
     Headlines headlines;
     headlines.screen.ShowChannel(
-        test::MakeChannel(2, u"Caf\u00e9", {{u"Caf&#233; opens"}, {nullptr}}));
+        test::MakeChannel(2, u"Caf\u00e9",
+                          {{u"Caf&#233; opens"},
+                           {nullptr},
+                           {u"It&#8217;s Rock &amp; Roll &amp;amp; &eacute;t&#xE9;"}}));
     QCOMPARE(test::Titles(headlines.List()),
-             (QStringList{QString::fromUtf16(u"Caf\u00e9 opens"), QString()}));
+             (QStringList{QString::fromUtf16(u"Caf\u00e9 opens"), QString(),
+                          QString::fromUtf16(u"It\u2019s Rock & Roll &amp; \u00e9t\u00e9")}));
   }
 
   void theHeaderTakesFifteenPercentOfTheHeight() {
