@@ -78,8 +78,8 @@ HeadlinesScreen::HeadlinesScreen(ChannelStore& store, StorageLayout& layout, QWi
 HeadlinesScreen::~HeadlinesScreen() = default;
 
 void HeadlinesScreen::ApplyViewOptions(const AppOptions& options) {
-  header_.WhenMade([zoom = static_cast<int>(options.TextSize),
-                    clearType = options.ClearType != 0](HtmlView& header) {
+  header_.SetOptions([zoom = static_cast<int>(options.TextSize),
+                      clearType = options.ClearType != 0](HtmlView& header) {
     header.SetZoom(zoom);
     header.SetClearType(clearType);
   });

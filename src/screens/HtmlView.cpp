@@ -69,9 +69,10 @@ void HtmlView::SetZoom(int level) {
 
 void HtmlView::SetShrink(bool on) {
   pictures_->SetFitToWidth(on);
-  setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
   document()->markContentsDirty(0, document()->characterCount());
 }
+
+bool HtmlView::Shrinks() const { return pictures_->FitsToWidth(); }
 
 void HtmlView::SetClearType(bool on) {
   clearType_ = on;
@@ -88,7 +89,17 @@ QVariant HtmlView::loadResource(int type, const QUrl& name) {
   return LocalPicture(name);
 }
 
+// A page has no text cursor to move, so the keys that go to the start and the end of a document
+// scroll there, as Home and End do.
 void HtmlView::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::MoveToStartOfDocument) ||
+      event->matches(QKeySequence::MoveToEndOfDocument)) {
+    verticalScrollBar()->triggerAction(event->matches(QKeySequence::MoveToStartOfDocument)
+                                           ? QAbstractSlider::SliderToMinimum
+                                           : QAbstractSlider::SliderToMaximum);
+    event->accept();
+    return;
+  }
   activatedHref_ = textCursor().charFormat().anchorHref();
   QTextBrowser::keyPressEvent(event);
   activatedHref_.clear();

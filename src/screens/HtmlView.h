@@ -42,10 +42,11 @@ public:
   void SetContent(const QString& html);
   // Text size from 0 (smallest) to 4 (largest), 2 being the normal size; anything else shows as 2.
   void SetZoom(int level);
-  // Fit to screen: lines wrap at the view's width and pictures wider than the view are scaled
-  // down to it. Without it, lines break only where the page breaks them and pictures keep their
-  // size.
+  // Fit to screen: pictures wider than the view are scaled down to it. Without it they keep their
+  // own size, and the page scrolls sideways when one is wider than the view. Lines always wrap at
+  // the view's width.
   void SetShrink(bool on);
+  bool Shrinks() const;
   // Font smoothing.
   void SetClearType(bool on);
 

@@ -42,7 +42,7 @@ ItemScreen::ItemScreen(StorageLayout& layout, QWidget* parent)
 ItemScreen::~ItemScreen() = default;
 
 void ItemScreen::ApplyViewOptions(const AppOptions& options) {
-  view_.WhenMade(ApplyingViewOptions(options));
+  view_.SetOptions(ApplyingViewOptions(options));
 }
 
 void ItemScreen::ShowItem(ChannelPtr channel, const ItemKey& item) {
@@ -72,7 +72,11 @@ void ItemScreen::resizeEvent(QResizeEvent* event) {
 
 void ItemScreen::Layout() {
   const ItemGeometry geometry = LayOutItemScreen(rect(), stripShown_ ? strip_->StripHeight() : 0);
-  if (HtmlView* view = view_.IfMade()) view->setGeometry(geometry.view);
+  // A hidden screen is given an empty rectangle, but its view keeps the size it is shown at, so
+  // that a page put on it meanwhile is laid out for the size it will be seen at rather than a
+  // word to a line for an empty view.
+  HtmlView* view = view_.IfMade();
+  if (view && !rect().isEmpty()) view->setGeometry(geometry.view);
   strip_->setGeometry(geometry.strip);
   strip_->setVisible(stripShown_);
 }

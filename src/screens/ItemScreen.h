@@ -39,8 +39,7 @@ public:
   explicit ItemScreen(StorageLayout& layout, QWidget* parent = nullptr);
   ~ItemScreen() override;
 
-  // Text size, fit to screen and ClearType as the options say.
-  void ApplyViewOptions(const AppOptions& options);
+  void ApplyViewOptions(const AppOptions& options) override;
 
   // Nothing without a channel; an item the channel no longer holds shows an empty page.
   void ShowItem(ChannelPtr channel, const ItemKey& item);

@@ -15,6 +15,7 @@ HtmlView& LazyHtmlView::Get() const {
   if (view_) return *view_;
   view_ = new HtmlView(controlId_, &screen_);
   for (const Step& step : std::exchange(waiting_, {})) step(*view_);
+  if (const Step options = std::exchange(options_, {})) options(*view_);
   // A child made while its screen is hidden shows with the screen; on a shown one, at once.
   if (screen_.isVisible()) view_->show();
   return *view_;
@@ -34,6 +35,14 @@ void LazyHtmlView::WhenMade(Step step) {
     step(*view_);
   } else {
     waiting_.push_back(std::move(step));
+  }
+}
+
+void LazyHtmlView::SetOptions(Step options) {
+  if (view_) {
+    options(*view_);
+  } else {
+    options_ = std::move(options);
   }
 }
 

@@ -31,11 +31,15 @@ public:
   HtmlView* IfMade() const { return view_; }
   // At once on a made view, else when it is made.
   void WhenMade(Step step);
+  // The view options (text size, fit, smoothing), which each setting replaces: at once on a made
+  // view, else the last one given when it is made, after the steps that wait.
+  void SetOptions(Step options);
 
 private:
   int controlId_;
   QWidget& screen_;
   mutable std::vector<Step> waiting_;
+  mutable Step options_;
   // Owned by the screen, as its child.
   mutable HtmlView* view_ = nullptr;
 };

@@ -12,4 +12,10 @@ namespace tw {
 // picture is scaled down to it, height alike.
 QSizeF ShownPictureSize(QSizeF pageSize, QSize natural, qreal available);
 
+// The box of a picture that is not there: the size the page gives it, a side of 0 taking the
+// size of its alt text, which is all the box will show. Whatever the fit, it is never wider than
+// the available width (when some is), since nothing of the picture would be lost by narrowing
+// it; a box the page gave both sides keeps its proportions.
+QSizeF MissingPictureSize(QSizeF pageSize, QSizeF altTextSize, qreal available);
+
 }  // namespace tw

@@ -24,7 +24,7 @@ StoryScreen::StoryScreen(StorageLayout& layout, QWidget* parent)
 StoryScreen::~StoryScreen() = default;
 
 void StoryScreen::ApplyViewOptions(const AppOptions& options) {
-  view_.WhenMade(ApplyingViewOptions(options));
+  view_.SetOptions(ApplyingViewOptions(options));
 }
 
 void StoryScreen::ShowStory(ChannelPtr channel, const ItemKey& item) {
@@ -46,9 +46,11 @@ void StoryScreen::ShowStory(ChannelPtr channel, const ItemKey& item) {
   view.SetContent(QString::fromStdU16String(story.value_or(u"")));
 }
 
+// As on the item screen, the view keeps its size while the screen is hidden.
 void StoryScreen::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  view_.Get().setGeometry(rect());
+  HtmlView& view = view_.Get();
+  if (!rect().isEmpty()) view.setGeometry(rect());
 }
 
 // A stored page keeps the links it had on its site, many of them relative to its address.

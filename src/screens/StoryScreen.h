@@ -25,8 +25,7 @@ public:
   explicit StoryScreen(StorageLayout& layout, QWidget* parent = nullptr);
   ~StoryScreen() override;
 
-  // Text size, fit to screen and ClearType as the options say.
-  void ApplyViewOptions(const AppOptions& options);
+  void ApplyViewOptions(const AppOptions& options) override;
 
   // Nothing without a channel; an item the channel no longer holds shows an empty page.
   void ShowStory(ChannelPtr channel, const ItemKey& item);

@@ -50,6 +50,10 @@ void WelcomeScreen::Prepare(const Platform& platform, const AppOptions& options)
   Layout();
 }
 
+void WelcomeScreen::ApplyViewOptions(const AppOptions& options) {
+  view_.SetOptions(ApplyingViewOptions(options));
+}
+
 void WelcomeScreen::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   ShowPageIfStale();

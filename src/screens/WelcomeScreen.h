@@ -28,6 +28,7 @@ public:
   // The device decides between the button and the sentence that points at the soft key; the
   // options give the view its text size, fit to screen and ClearType.
   void Prepare(const Platform& platform, const AppOptions& options);
+  void ApplyViewOptions(const AppOptions& options) override;
 
   HtmlView& PageView() override { return view_.Get(); }
   // None on a device with soft keys.

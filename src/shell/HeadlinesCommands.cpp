@@ -145,7 +145,6 @@ void AddHeadlinesCommands(const ScreenCommandContext& context) {
   AppObjects& objects = context.objects;
   HeadlinesScreen& screen = objects.Headlines();
   screen.SetSmartphone(context.platform.IsSmartphone);
-  screen.ApplyViewOptions(objects.Store().Options());
 
   // The dispatcher and the list's side keys share the commands; the window owns both.
   const auto commands = std::make_shared<HeadlinesCommands>(context);

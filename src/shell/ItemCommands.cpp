@@ -63,13 +63,12 @@ private:
   UrlOpener& links_;
 };
 
+// The screen is shown first, so that the page is laid out for the view as the user sees it.
 void ItemCommands::OpenItem(const ChannelPtr& channel, const ItemKey& item) {
-  if (!channel) return;
+  if (!channel || !channel->ItemOf(item)) return;
   const WaitCursor wait;
-  const Reading reading = ShowRead(channel, item);
-  if (reading == Reading::Gone) return;
   window_.ShowScreen(ScreenId::Item);
-  UpdateRows(channel, item, reading);
+  UpdateRows(channel, item, ShowRead(channel, item));
 }
 
 void ItemCommands::MoveToNews(Direction direction) {
@@ -160,8 +159,6 @@ void AddItemCommands(const ScreenCommandContext& context, UrlOpener& links) {
   AppObjects& objects = context.objects;
   ItemScreen& item = objects.Item();
   StoryScreen& story = objects.Story();
-  item.ApplyViewOptions(objects.Store().Options());
-  story.ApplyViewOptions(objects.Store().Options());
 
   // The dispatcher and the screens' signals share the commands; the window owns them all.
   const auto commands = std::make_shared<ItemCommands>(context, links);

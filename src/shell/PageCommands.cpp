@@ -7,9 +7,10 @@
 #include "ChannelStore.h"
 #include "CommandDispatcher.h"
 #include "CommandIds.h"
-#include "HtmlView.h"
-#include "MainWindow.h"
-#include "PageScreen.h"
+#include "HeadlinesScreen.h"
+#include "ItemScreen.h"
+#include "StoryScreen.h"
+#include "WelcomeScreen.h"
 
 namespace tw {
 
@@ -19,9 +20,13 @@ constexpr std::array<ScreenId, 3> kPageScreens = {ScreenId::Welcome, ScreenId::I
                                                   ScreenId::Story};
 constexpr std::uint32_t kMediumText = 2;
 
-HtmlView* PageOf(const MainWindow& window) {
-  PageScreen* page = PageScreenOf(window.ScreenWindow(window.CurrentScreen()));
-  return page ? &page->PageView() : nullptr;
+void ApplyToEveryView(AppObjects& objects) {
+  const AppOptions& options = objects.Store().Options();
+  for (PageScreen* page :
+       std::array<PageScreen*, 3>{&objects.Welcome(), &objects.Item(), &objects.Story()}) {
+    page->ApplyViewOptions(options);
+  }
+  objects.Headlines().ApplyViewOptions(options);
 }
 
 }  // namespace
@@ -40,24 +45,25 @@ MenuStates PageMenuStates(const AppOptions& options) {
 }
 
 void AddPageCommands(const ScreenCommandContext& context) {
-  MainWindow& window = context.window;
-  AppOptions& options = context.objects.Store().Options();
+  AppObjects& objects = context.objects;
+  AppOptions& options = objects.Store().Options();
+  ApplyToEveryView(objects);
   for (const ScreenId screen : kPageScreens) {
     for (std::size_t size = 0; size < std::size(kTextSizeCommands); ++size) {
-      context.commands.Add(kTextSizeCommands[size], screen, [&window, &options, size] {
+      context.commands.Add(kTextSizeCommands[size], screen, [&objects, &options, size] {
         options.TextSize = static_cast<std::uint32_t>(size);
-        if (HtmlView* page = PageOf(window)) page->SetZoom(static_cast<int>(size));
+        ApplyToEveryView(objects);
       });
     }
-    context.commands.Add(kCommandClearType, screen, [&window, &options] {
+    context.commands.Add(kCommandClearType, screen, [&objects, &options] {
       options.ClearType = options.ClearType ? 0 : 1;
-      if (HtmlView* page = PageOf(window)) page->SetClearType(options.ClearType != 0);
+      ApplyToEveryView(objects);
     });
     // The welcome screen does not offer Fit to Screen.
     if (screen != ScreenId::Welcome) {
-      context.commands.Add(kCommandFitToScreen, screen, [&window, &options] {
+      context.commands.Add(kCommandFitToScreen, screen, [&objects, &options] {
         options.FitToScreen = options.FitToScreen ? 0 : 1;
-        if (HtmlView* page = PageOf(window)) page->SetShrink(options.FitToScreen != 0);
+        ApplyToEveryView(objects);
       });
     }
     context.menuStates.Add(screen, [&options] { return PageMenuStates(options); });

@@ -1,8 +1,9 @@
 #pragma once
 
 // The commands that the screens showing one page share: the five text sizes, Fit to Screen and
-// ClearType. Each stores its option and applies it to the page of the screen it was chosen on.
-// Also the check marks of their menu items.
+// ClearType. Each stores its option and applies it to every page view (the welcome, item and
+// story pages and the headlines screen's header), since every menu shows it checked. Also the
+// check marks of their menu items.
 
 #include "AppOptions.h"
 #include "CommandIds.h"

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <string>
@@ -398,6 +399,9 @@ struct Bench {
     }
   }
 
+  // The page views of the welcome, item and story screens.
+  std::array<HtmlView*, 3> Pages() { return {&WelcomeView(), &Item().View(), &Story().View()}; }
+
   // The commands of the screen's soft keys and Menu popup, as its menu puts them there.
   QList<int> Offered() {
     QList<int> commands{Window().SoftKeyCommands().left};
@@ -411,7 +415,7 @@ struct Bench {
     if (const int level = LevelOf(command); level >= 0) {
       const int start = StartLevelFor(level);
       Store().Options().TextSize = static_cast<std::uint32_t>(start);
-      for (HtmlView* view : {&WelcomeView(), &Item().View(), &Story().View()}) view->SetZoom(start);
+      for (HtmlView* view : Pages()) view->SetZoom(start);
     }
     if (command == kCommandDoNotSort || command == kCommandSortAscending) {
       Store().view.sortKind = SortKind::ByDate;
@@ -472,12 +476,12 @@ struct Bench {
     add("headline selection", Headlines().List().SelectedRow());
     add("item", ItemShown() ? QString::fromStdU16String(*ItemShown()->title) : QString());
     add("story", StoryShown() ? QString::fromStdU16String(*StoryShown()->title) : QString());
-    for (HtmlView* view : {&WelcomeView(), &Item().View(), &Story().View()}) {
+    for (HtmlView* view : Pages()) {
       add("page", QStringLiteral("%1 %2 %3 %4")
                       .arg(view->font().pointSizeF())
                       .arg(view->font().pixelSize())
                       .arg(view->font().styleStrategy())
-                      .arg(view->lineWrapMode()));
+                      .arg(view->Shrinks()));
     }
     add("messages", static_cast<int>(reader.messages.shown.size()));
     add("links", static_cast<int>(reader.links.opened.size()));
@@ -602,15 +606,21 @@ void CheckEffect(Bench& bench, ScreenId screen, int command, Effect effect,
       QCOMPARE(SizeOf(page), chosen);
       page.SetZoom(StartLevelFor(level));
       QVERIFY(SizeOf(page) != chosen);
+      // Every other page shows it too.
+      for (HtmlView* other : bench.Pages()) {
+        if (other != &page) QCOMPARE(SizeOf(*other), chosen);
+      }
       break;
     }
     case Effect::TogglesClearType:
       QCOMPARE(store.Options().ClearType, 0u);
-      QCOMPARE(bench.Page()->font().styleStrategy() & QFont::NoAntialias, QFont::NoAntialias);
+      for (HtmlView* page : bench.Pages()) {
+        QCOMPARE(page->font().styleStrategy() & QFont::NoAntialias, QFont::NoAntialias);
+      }
       break;
     case Effect::TogglesFitToScreen:
       QCOMPARE(store.Options().FitToScreen, 0u);
-      QCOMPARE(bench.Page()->lineWrapMode(), QTextEdit::NoWrap);
+      for (HtmlView* page : bench.Pages()) QVERIFY(!page->Shrinks());
       break;
     case Effect::Refreshes:
       QTRY_VERIFY_WITH_TIMEOUT(bench.site.feedRequests > 0, kWaitMs);

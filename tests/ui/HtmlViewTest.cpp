@@ -3,8 +3,10 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <filesystem>
 #include <memory>
 
@@ -21,6 +23,9 @@ constexpr int kControlId = 141;
 const QColor kOwnerColour(0, 200, 0);
 const QColor kLocalColour(0, 0, 230);
 const QColor kForbiddenColour(230, 0, 230);
+// How the view draws a picture that is not there.
+const QColor kMissingFrame(192, 192, 192);
+const QColor kAltTextInk(96, 96, 96);
 
 QImage Solid(QSize size, const QColor& colour) {
   QImage image(size, QImage::Format_RGB32);
@@ -48,6 +53,22 @@ int RunOfColour(HtmlView& view, int y, const QColor& colour) {
     longest = std::max(longest, run);
   }
   return longest;
+}
+
+// The first row of the view's rendering with a pixel of the colour; -1 for none.
+int FirstRowOf(HtmlView& view, const QColor& colour) {
+  const QImage image = view.viewport()->grab().toImage();
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixelColor(x, y) == colour) return y;
+    }
+  }
+  return -1;
+}
+
+// The lines the paragraph holding the word is laid out in.
+int LinesOf(HtmlView& view, const QString& word) {
+  return view.document()->find(word).block().layout()->lineCount();
 }
 
 QString LongParagraph() {
@@ -243,7 +264,7 @@ private slots:
     QCOMPARE(pageHeight(-1), medium);
   }
 
-  void fitToScreenWrapsAndScalesWidePicturesDown() {
+  void fitToScreenScalesWidePicturesDownAndTextWrapsEitherWay() {
     const Pictures pictures;
     ShownView shownView;
     HtmlView& view = shownView.view;
@@ -256,17 +277,84 @@ private slots:
     const int fitted = RunOfColour(view, pictureRow, kLocalColour);
     QVERIFY(fitted <= view.viewport()->width());
     QVERIFY(fitted >= view.viewport()->width() - 12);
+    const int wrappedLines = LinesOf(view, QStringLiteral("word"));
+    QVERIFY(wrappedLines > 10);
 
+    // Off, the picture keeps its size and the page scrolls sideways to it; the text still wraps
+    // at the view's width.
     view.SetShrink(false);
     QVERIFY(view.horizontalScrollBar()->maximum() > 0);
     QVERIFY(view.document()->size().width() >= 600);
     QCOMPARE(RunOfColour(view, pictureRow, kLocalColour), view.viewport()->width() - 4);
+    QCOMPARE(LinesOf(view, QStringLiteral("word")), wrappedLines);
 
     // A picture narrower than the view keeps its own size.
     view.SetShrink(true);
     view.resize(800, 320);
     QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
     QCOMPARE(RunOfColour(view, pictureRow, kLocalColour), 600);
+  }
+
+  // A picture the page cannot show (on the web, or never stored) would otherwise hold the room
+  // the page gave it and push the text beside it off the right edge.
+  void aMissingPictureIsABoxForItsAltTextNoWiderThanTheView_data() {
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<bool>("fit");
+    const QString declared = QStringLiteral(
+        "<img src=\"http://example.com/pier.jpg\" width=\"1200\" height=\"800\" alt=\"Pier\">");
+    QTest::newRow("declared 1200 wide, fit") << declared << true;
+    QTest::newRow("declared 1200 wide, no fit") << declared << false;
+    QTest::newRow("no size given")
+        << QStringLiteral("<img src=\"http://example.com/pier.jpg\" alt=\"Pier\">") << true;
+    QTest::newRow("outside the data folder")
+        << QStringLiteral("<img src=\"file://{outside}/secret.png\" width=\"900\" alt=\"Pier\">")
+        << false;
+  }
+  void aMissingPictureIsABoxForItsAltTextNoWiderThanTheView() {
+    QFETCH(QString, picture);
+    QFETCH(bool, fit);
+    const Pictures pictures;
+    ShownView shownView;
+    HtmlView& view = shownView.view;
+    view.SetDataFolder(pictures.data);
+    view.SetClearType(false);
+    view.SetShrink(fit);
+    view.SetContent(
+        pictures.Expand(QStringLiteral("<p>%1 Text beside the picture.</p>").arg(picture)));
+
+    QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
+    const QPoint beside = PointOf(view, QStringLiteral("beside"));
+    QVERIFY(beside.x() > 0 && beside.x() < view.viewport()->width());
+    // The box is framed and shows the alt text.
+    const int frameTop = FirstRowOf(view, kMissingFrame);
+    QVERIFY(frameTop >= 0);
+    QVERIFY(RunOfColour(view, frameTop, kMissingFrame) <= view.viewport()->width());
+    QVERIFY(CountColour(view, kAltTextInk) > 10);
+    QCOMPARE(CountColour(view, kForbiddenColour), 0);
+  }
+
+  void missingPictureBoxes_data() {
+    QTest::addColumn<QSizeF>("page");
+    QTest::addColumn<QSizeF>("altText");
+    QTest::addColumn<qreal>("available");
+    QTest::addColumn<QSizeF>("box");
+    QTest::newRow("declared, too wide")
+        << QSizeF(1200, 800) << QSizeF(40, 16) << 300.0 << QSizeF(300, 200);
+    QTest::newRow("declared, fits")
+        << QSizeF(120, 80) << QSizeF(40, 16) << 300.0 << QSizeF(120, 80);
+    QTest::newRow("width only") << QSizeF(1200, 0) << QSizeF(40, 16) << 300.0 << QSizeF(300, 16);
+    QTest::newRow("height only") << QSizeF(0, 50) << QSizeF(40, 16) << 300.0 << QSizeF(40, 50);
+    QTest::newRow("alt text only") << QSizeF() << QSizeF(40, 16) << 300.0 << QSizeF(40, 16);
+    QTest::newRow("nothing") << QSizeF() << QSizeF() << 300.0 << QSizeF(0, 0);
+    QTest::newRow("no width known yet")
+        << QSizeF(1200, 800) << QSizeF() << 0.0 << QSizeF(1200, 800);
+  }
+  void missingPictureBoxes() {
+    QFETCH(QSizeF, page);
+    QFETCH(QSizeF, altText);
+    QFETCH(qreal, available);
+    QFETCH(QSizeF, box);
+    QCOMPARE(tw::MissingPictureSize(page, altText, available), box);
   }
 
   void pictureSizes_data() {
@@ -293,25 +381,32 @@ private slots:
   }
 
   void leftAndRightMoveBetweenItemsUnlessThePageScrollsSideways() {
+    const Pictures pictures;
     ShownView shownView;
     HtmlView& view = shownView.view;
-    view.SetShrink(true);
-    view.SetContent(LongParagraph());
+    view.SetDataFolder(pictures.data);
     QSignalSpy previous(&view, &HtmlView::KeyPrev);
     QSignalSpy next(&view, &HtmlView::KeyNext);
-    QTest::keyClick(&view, Qt::Key_Left);
-    QTest::keyClick(&view, Qt::Key_Right);
-    QCOMPARE(previous.count(), 1);
+    // Text wraps with Fit to Screen on or off, so the keys go on to the neighbour items.
+    for (const bool fit : {true, false}) {
+      view.SetShrink(fit);
+      view.SetContent(LongParagraph());
+      QTest::keyClick(&view, Qt::Key_Left);
+      QTest::keyClick(&view, Qt::Key_Right);
+    }
+    QCOMPARE(previous.count(), 2);
     QCOMPARE(previous.front().front().toInt(), kControlId);
-    QCOMPARE(next.count(), 1);
+    QCOMPARE(next.count(), 2);
     QCOMPARE(next.front().front().toInt(), kControlId);
 
-    view.SetShrink(false);
+    // A picture that keeps its own size makes the page wider than the view.
+    view.SetContent(pictures.Expand(QStringLiteral("<img src=\"file://{data}/wide.png\">")) +
+                    LongParagraph());
     QVERIFY(view.horizontalScrollBar()->maximum() > 0);
     QTest::keyClick(&view, Qt::Key_Right);
     QTest::keyClick(&view, Qt::Key_Left);
-    QCOMPARE(previous.count(), 1);
-    QCOMPARE(next.count(), 1);
+    QCOMPARE(previous.count(), 2);
+    QCOMPARE(next.count(), 2);
     QTest::keyClick(&view, Qt::Key_Right);
     QVERIFY(view.horizontalScrollBar()->value() > 0);
   }

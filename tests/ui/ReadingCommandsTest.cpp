@@ -437,22 +437,35 @@ private slots:
     QVERIFY(!reading.window->IsHidden());
   }
 
-  void aTextSizeChangesOnlyTheViewItIsChosenOn() {
+  // Every menu shows the options checked, so every page shows them: the item and story pages and
+  // the headlines screen's header alike, whichever screen they are chosen on.
+  void viewOptionsReachEveryPage() {
     Reading reading;
     reading.WriteStory(1, 1, "<html><body><p>Ferry story</p></body></html>");
     reading.OpenChannel("Harbour Weekly");
     reading.OpenHeadline(0);
-    const qreal storyBefore = reading.Story().View().font().pointSizeF();
-    const qreal itemBefore = reading.Item().View().font().pointSizeF();
+    HtmlView& item = reading.Item().View();
+    HtmlView& story = reading.Story().View();
+    HtmlView& header = reading.Headlines().Header();
+    const qreal storyBefore = story.font().pointSizeF();
+    const qreal headerBefore = header.font().pointSizeF();
     reading.Run(kCommandTextLarger);
     QCOMPARE(reading.Store().Options().TextSize, 3u);
-    QVERIFY(reading.Item().View().font().pointSizeF() > itemBefore);
-    QCOMPARE(reading.Story().View().font().pointSizeF(), storyBefore);
+    QVERIFY(story.font().pointSizeF() > storyBefore);
+    QCOMPARE(story.font(), item.font());
+    QVERIFY(header.font().pointSizeF() > headerBefore);
 
     reading.Run(kCommandReadStoryOffline);
     QVERIFY(reading.Checked(kCommandTextLarger));
-    reading.Run(kCommandTextLarger);
-    QCOMPARE(reading.Story().View().font().pointSizeF(), reading.Item().View().font().pointSizeF());
+    reading.Run(kCommandClearType);
+    reading.Run(kCommandFitToScreen);
+    for (HtmlView* page : {&item, &story, &header}) {
+      QCOMPARE(page->font().styleStrategy() & QFont::NoAntialias, QFont::NoAntialias);
+    }
+    QVERIFY(!item.Shrinks());
+    QVERIFY(!story.Shrinks());
+    // The header is sized to its strip and always fits it.
+    QVERIFY(header.Shrinks());
   }
 
   void theItemPageAnswersItsPodcastMarker() {
