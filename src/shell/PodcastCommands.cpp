@@ -18,6 +18,7 @@
 #include "MainWindow.h"
 #include "MessageBoxes.h"
 #include "PodcastDownload.h"
+#include "QtRefreshObserver.h"
 #include "RefreshEngine.h"
 #include "Resources.h"
 #include "SaveAsDialog.h"
@@ -212,6 +213,13 @@ MenuStates PodcastMenuStates(const PodcastMenuFacts& facts) {
 
 void AddPodcastCommands(const ScreenCommandContext& context, UrlOpener& files) {
   const auto commands = std::make_shared<PodcastCommands>(context, files);
+  // The download was the user's own request, so its failure is said wherever they are now.
+  MainWindow* window = &context.window;
+  MessageBoxes* messages = &context.messages;
+  QObject::connect(&context.objects.RefreshReports(), &QtRefreshObserver::podcastFailed, window,
+                   [window, messages](const QString& text) {
+                     messages->Show(window, text, MessageIcon::Warning);
+                   });
   for (const ScreenId screen : {ScreenId::Headlines, ScreenId::Item}) {
     context.commands.Add(kCommandDownloadPodcast, screen, [commands] { commands->Download(); });
     context.commands.Add(kCommandPlayPodcast, screen, [commands] { commands->Play(); });

@@ -2,7 +2,8 @@
 
 // The Podcast popup of the headlines and item screens: Download Podcast (Stop Download while one
 // runs), Play Podcast, Copy To and Delete Podcast, for the item selected in the headline list or
-// shown on the item screen, and the state of their menu items.
+// shown on the item screen, and the state of their menu items. A download that fails says why in
+// a message.
 
 #include <QString>
 #include <system_error>

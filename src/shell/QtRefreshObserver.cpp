@@ -210,6 +210,9 @@ void QtRefreshObserver::PodcastFinished(const PodcastResult& result,
   const ChannelPtr& shown = headlines_.CurrentChannel();
   if (shown && shown->ID == result.item.channelId) headlines_.UpdateItem(result.item, false);
   if (completion) Complete(result.item.channelId, completion);
+  if (result.outcome == RefreshOutcome::Failed && result.errorText) {
+    emit podcastFailed(QString::fromStdU16String(*result.errorText));
+  }
 }
 
 void QtRefreshObserver::PodcastReporter::BeginPodcast(std::int32_t, std::int64_t steps) {

@@ -17,6 +17,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -57,6 +58,10 @@ public:
   void RefreshAllDone(const RefreshTally& tally) override;
 
   PodcastObserver& PodcastReports() { return podcastReports_; }
+
+signals:
+  // A podcast download failed; the text says why.
+  void podcastFailed(const QString& text);
 
 private:
   struct Progress {

@@ -9,6 +9,8 @@
 #include "DataFolderDownload.h"
 #include "RefreshServices.h"
 #include "RefreshSnapshot.h"
+#include "Resources.h"
+#include "Text.h"
 
 namespace tw {
 
@@ -35,7 +37,19 @@ RefreshOutcome OutcomeOf(const DownloadResult& result) {
   return result.errorCode == kDownloadStopped ? RefreshOutcome::Stopped : RefreshOutcome::Failed;
 }
 
+PodcastResult ResultOf(const ItemKey& item, const DownloadResult& download) {
+  PodcastResult result{item, OutcomeOf(download), std::nullopt};
+  if (result.outcome == RefreshOutcome::Failed) {
+    result.errorText = PodcastFailureText(download.errorCode);
+  }
+  return result;
+}
+
 }  // namespace
+
+std::u16string PodcastFailureText(int downloadCode) {
+  return ResourceString(StringId::PodcastDownloadFailed) + IntToText(downloadCode);
+}
 
 PodcastDownload::PodcastDownload(PodcastServices services) : services_(services) {}
 
@@ -89,7 +103,7 @@ void PodcastDownload::Run(const Job& job, const RefreshCompletion& completion) {
   const DownloadResult result =
       DownloadPodcastFile(job.url, job.fileName, options, services_.layout, services_.connection);
   if (shown) observer.EndPodcast(id);
-  observer.PodcastDone({job.item, OutcomeOf(result)}, completion);
+  observer.PodcastDone(ResultOf(job.item, result), completion);
   services_.stops.podcast = false;
   running_ = false;
 }

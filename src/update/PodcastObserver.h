@@ -17,6 +17,8 @@ namespace tw {
 struct PodcastResult {
   ItemKey item;
   RefreshOutcome outcome = RefreshOutcome::Failed;
+  // With Failed: what the user is told, made by PodcastFailureText.
+  OptionalText errorText;
 };
 
 class PodcastObserver {

@@ -388,6 +388,38 @@ private slots:
       QCOMPARE(reader.Item().PodcastMarker(), kAudioNotDownloadedBitmap);
   }
 
+  // A download the user asked for that fails says so where they are, with the code as a
+  // channel's failure gives it; the file stays to be downloaded.
+  void aFailedDownloadSaysWhy_data() {
+    QTest::addColumn<ScreenId>("screen");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("not found, headlines")
+        << ScreenId::Headlines << false
+        << QStringLiteral("Failed to download the podcast; Error code: 404");
+    QTest::newRow("refused, item")
+        << ScreenId::Item << true
+        << QStringLiteral("Failed to download the podcast; Error code: 7");
+  }
+  void aFailedDownloadSaysWhy() {
+    QFETCH(ScreenId, screen);
+    QFETCH(bool, refused);
+    QFETCH(QString, text);
+    PodcastReader reader;
+    FeedItem& item = *reader.Headlines().CurrentChannel()->Items()[0];
+    item.enclosureUrl = refused ? u"http://127.0.0.1:9/episode.mp3"
+                                : ToWide(reader.server.Url("/no-such-episode.mp3"));
+    reader.GoTo(screen);
+    QVERIFY(reader.Window().RunCommand(kCommandDownloadPodcast));
+    QTRY_COMPARE_WITH_TIMEOUT(reader.messages.shown.size(), std::size_t(1), kWaitMs);
+    QCOMPARE(reader.messages.shown[0].text, text);
+    QCOMPARE(reader.messages.shown[0].icon, MessageIcon::Warning);
+    QVERIFY(!reader.objects->Podcasts().Running());
+    QVERIFY(!std::filesystem::exists(reader.PodcastFile()));
+    QCOMPARE(reader.RowIcon(), HeadlineRowIcon(kAudioNotDownloadedBitmap));
+    QCOMPARE(reader.Window().CurrentScreen(), screen);
+  }
+
   void aDeleteThatFailsSaysSo() {
     PodcastReader reader;
     std::filesystem::create_directories(reader.PodcastFile() / "inside");

@@ -105,17 +105,27 @@ TEST_F(PodcastDownloadTest, WithoutALengthTheStripCountsTheChannelsSteps) {
   EXPECT_EQ(test::ReadFileBytes(PodcastFile(2)), episode);
 }
 
-TEST_F(PodcastDownloadTest, AFailedDownloadLeavesNoStripAndNoFile) {
+// The failure comes with what the user is to be told, its code as a channel's failure gives it.
+TEST_F(PodcastDownloadTest, AFailedDownloadLeavesNoStripAndNoFileAndSaysWhy) {
   Serve("/media/one.mp3", "gone", 404);
   server.Start();
+  // Nothing listens there: the connection is refused.
+  auto refused = std::make_unique<FeedItem>();
+  refused->enclosureUrl = u"http://127.0.0.1:9/refused.mp3";
+  refused->mediaKind = 1;
+  channel->AppendItem(std::move(refused));
   PodcastDownload download(Podcasts());
 
-  ASSERT_TRUE(download.Start(channel, Key(1)));
-  WaitAndDeliver(download);
-
-  EXPECT_EQ(observer.Lines(7), (Lines{"row", "done failed"}));
-  EXPECT_FALSE(std::filesystem::exists(PodcastFile(1)));
-  EXPECT_FALSE(download.Running());
+  for (const int index : {1, 3}) {
+    ASSERT_TRUE(download.Start(channel, Key(index)));
+    WaitAndDeliver(download);
+    EXPECT_FALSE(std::filesystem::exists(PodcastFile(static_cast<std::size_t>(index))));
+    EXPECT_FALSE(download.Running());
+  }
+  EXPECT_EQ(observer.Lines(7),
+            (Lines{"row", "error Failed to download the podcast; Error code: 404", "done failed",
+                   "row", "error Failed to download the podcast; Error code: 7", "done failed"}));
+  EXPECT_EQ(PodcastFailureText(-3), u"Failed to download the podcast; Error code: -3");
 }
 
 TEST_F(PodcastDownloadTest, OneDownloadRunsAtATimeAndStopDownloadCutsIt) {

@@ -88,6 +88,7 @@ public:
   void EndPodcast(std::int32_t channelId) override { EndProgress(channelId); }
   void PodcastDone(const PodcastResult& result, RefreshCompletion completion) override {
     Add(result.item.channelId, "row");
+    if (result.errorText) Add(result.item.channelId, "error " + ToNarrow(*result.errorText));
     Done(result.item.channelId, result.outcome, std::move(completion));
   }
 
