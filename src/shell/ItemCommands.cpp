@@ -8,6 +8,7 @@
 #include "ChannelStore.h"
 #include "CommandDispatcher.h"
 #include "CommandIds.h"
+#include "HandOver.h"
 #include "HeadlinesScreen.h"
 #include "ItemScreen.h"
 #include "MainWindow.h"
@@ -37,7 +38,7 @@ Reading MarkRead(Channel& channel, const ItemKey& key) {
 class ItemCommands {
 public:
   ItemCommands(const ScreenCommandContext& context, UrlOpener& links)
-      : window_(context.window), objects_(context.objects), links_(links) {}
+      : context_(context), window_(context.window), objects_(context.objects), links_(links) {}
 
   void OpenItem(const ChannelPtr& channel, const ItemKey& item);
   void MoveToNews(Direction direction);
@@ -58,6 +59,7 @@ private:
   Reading ShowRead(const ChannelPtr& channel, const ItemKey& item);
   void UpdateRows(const ChannelPtr& channel, const ItemKey& item, Reading reading);
 
+  ScreenCommandContext context_;
   MainWindow& window_;
   AppObjects& objects_;
   UrlOpener& links_;
@@ -114,9 +116,11 @@ void ItemCommands::ReadStoryOnline() {
   if (item) FollowLink(QString::fromStdU16String(item->link.value_or(u"")));
 }
 
-// Only what the desktop really opened takes the program out of the way.
+// Addresses that may not leave the program are not followed, and nothing is said of them.
 void ItemCommands::FollowLink(const QString& address) {
-  if (OpenLink(address, links_)) window_.HideApp();
+  if (const auto target = LinkTarget(address)) {
+    HandOver(*target, target->toDisplayString(), links_, context_);
+  }
 }
 
 std::optional<ItemKey> ItemCommands::Neighbour(Direction direction) const {

@@ -13,6 +13,7 @@
 #include "CommandDispatcher.h"
 #include "CommandIds.h"
 #include "DialogCommands.h"
+#include "HandOver.h"
 #include "HeadlinesScreen.h"
 #include "ItemScreen.h"
 #include "MainWindow.h"
@@ -99,8 +100,8 @@ void PodcastCommands::Download() {
 void PodcastCommands::Play() {
   const auto file = PresentFile();
   if (!file) return;
-  context_.window.HideApp();
-  files_.Open(QUrl::fromLocalFile(QString::fromStdString(file->path.string())));
+  const QString path = QString::fromStdString(file->path.string());
+  HandOver(QUrl::fromLocalFile(path), path, files_, context_);
 }
 
 void PodcastCommands::Copy() {

@@ -683,7 +683,7 @@ void CheckEffect(Bench& bench, ScreenId screen, int command, Effect effect,
       QCOMPARE(bench.reader.links.opened.size(), std::size_t{1});
       QCOMPARE(bench.reader.links.opened.front(),
                QUrl::fromLocalFile(QString::fromStdString(bench.PodcastFile().string())));
-      QVERIFY(window.IsHidden());
+      QVERIFY(!window.IsHidden());
       break;
     case Effect::AsksWhereToCopyPodcast:
       QCOMPARE(modals.seen, QStringList{"tw::SaveAsDialog"});
@@ -718,7 +718,7 @@ void CheckEffect(Bench& bench, ScreenId screen, int command, Effect effect,
       QCOMPARE(bench.reader.links.opened.size(), std::size_t{1});
       QCOMPARE(bench.reader.links.opened.front(),
                QUrl(QString::fromStdString(bench.site.Url("/harbour/interview"))));
-      QVERIFY(window.IsHidden());
+      QVERIFY(!window.IsHidden());
       break;
   }
 }

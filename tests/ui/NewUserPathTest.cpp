@@ -377,10 +377,7 @@ private slots:
     QVERIFY(program.Choose(kCommandPlayPodcast));
     QCOMPARE(program.links->opened.size(), std::size_t{1});
     QCOMPARE(program.links->opened[0], QUrl::fromLocalFile(QString::fromStdString(podcast)));
-    QVERIFY(program.Window().IsHidden());
-    // The user comes back from the player.
-    QEvent activate(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(&program.Window(), &activate);
+    // The player has a window of its own; the reader stays as it was.
     QVERIFY(!program.Window().IsHidden());
     QCOMPARE(program.Current(), ScreenId::Item);
 

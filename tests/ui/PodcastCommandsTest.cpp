@@ -345,7 +345,17 @@ private slots:
     QCOMPARE(reader.links.opened.size(), std::size_t(1));
     QCOMPARE(reader.links.opened[0],
              QUrl::fromLocalFile(QString::fromStdString(reader.PodcastFile().string())));
-    QVERIFY(reader.Window().IsHidden());
+    // The player opens a window of its own; the reader stays where it is.
+    QVERIFY(!reader.Window().IsHidden());
+    QVERIFY(reader.messages.shown.empty());
+
+    reader.links.opens = false;
+    QVERIFY(reader.Window().RunCommand(kCommandPlayPodcast));
+    QCOMPARE(reader.messages.shown.size(), std::size_t(1));
+    QCOMPARE(reader.messages.shown[0].text,
+             QStringLiteral("No program was found to open '%1'.")
+                 .arg(QString::fromStdString(reader.PodcastFile().string())));
+    QVERIFY(!reader.Window().IsHidden());
   }
 
   void copyProposesTheTitleAndCopies_data() { AddScreens(); }

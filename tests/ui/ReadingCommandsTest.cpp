@@ -34,12 +34,12 @@ const QStringList kFeedOrder{"Ferry timetable changes for the spring season",
 // Three channels with stored feeds, listed as "Coastal Weather" (2 items), "Harbour Weekly" (4
 // items, stories stored) and "Regatta Results" (1 item).
 struct Reading : test::Reader {
-  explicit Reading(QSize size = QSize(240, 320)) {
+  explicit Reading(QSize size = QSize(240, 320), const Platform& platform = kDesktopPlatform) {
     WriteChannelsFile(test::ReadFileBytes(test::DataFile("screens/three_channels.opml")));
     WriteStoredFeed(1, test::ReadFileBytes(test::DataFile("screens/harbour_weekly.xml")));
     WriteStoredFeed(2, test::ReadFileBytes(test::DataFile("screens/coastal_weather.xml")));
     WriteStoredFeed(3, test::ReadFileBytes(test::DataFile("screens/regatta_results.xml")));
-    Open(size);
+    Open(size, platform);
   }
 
   HeadlinesScreen& Headlines() { return objects->Headlines(); }
@@ -401,6 +401,7 @@ private slots:
     QCOMPARE(reading.MenuText(kCommandReadStoryOffline), QStringLiteral("Read Story Offline"));
   }
 
+  // On the desktop the browser opens a window of its own and the reader stays as it is.
   void storyLinksAndReadStoryOnlineLeaveTheProgram() {
     Reading reading;
     reading.WriteStory(1, 2,
@@ -413,12 +414,14 @@ private slots:
     QTest::mouseClick(story.viewport(), Qt::LeftButton, {}, PointOf(story, "map"));
     QCOMPARE(reading.links.opened,
              (std::vector<QUrl>{QUrl("https://example.org/harbour/storm-map")}));
-    QVERIFY(reading.window->IsHidden());
+    QVERIFY(!reading.window->IsHidden());
+    QVERIFY(!reading.window->isMinimized());
 
-    reading.window->ComeForward();
     reading.Run(kCommandReadStoryOnline);
     QCOMPARE(reading.links.opened.back(), QUrl("https://example.org/harbour/storm"));
-    QVERIFY(reading.window->IsHidden());
+    QVERIFY(!reading.window->IsHidden());
+    QCOMPARE(reading.Current(), ScreenId::Story);
+    QVERIFY(reading.messages.shown.empty());
   }
 
   void linksOnTheItemPageLeaveOnlyAsWebAddresses() {
@@ -429,12 +432,44 @@ private slots:
     QTest::mouseClick(page.viewport(), Qt::LeftButton, {}, PointOf(page, "Storm map"));
     QCOMPARE(reading.links.opened,
              (std::vector<QUrl>{QUrl("https://example.org/harbour/storm-map")}));
-    QVERIFY(reading.window->IsHidden());
 
-    reading.window->ComeForward();
     emit page.LinkClicked("file:///etc/passwd");
     QCOMPARE(reading.links.opened.size(), std::size_t{1});
-    QVERIFY(!reading.window->IsHidden());
+    QVERIFY(reading.messages.shown.empty());
+  }
+
+  // A phone steps aside for the browser, and only for one that opened; where no program opens
+  // the link, a message says so and the reader stays.
+  void handingALinkOverByPlatformKind_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("smartphone");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("desktop") << int(PlatformKind::Desktop) << false << true << false;
+    QTest::newRow("pocket pc") << int(PlatformKind::Version3PocketPc) << false << true << true;
+    QTest::newRow("smartphone") << int(PlatformKind::Version5Smartphone) << true << true << true;
+    QTest::newRow("desktop, no browser") << int(PlatformKind::Desktop) << false << false << false;
+    QTest::newRow("pocket pc, no browser")
+        << int(PlatformKind::Version3PocketPc) << false << false << false;
+  }
+  void handingALinkOverByPlatformKind() {
+    QFETCH(int, kind);
+    QFETCH(bool, smartphone);
+    QFETCH(bool, opens);
+    QFETCH(bool, hidden);
+    Reading reading(QSize(240, 320), Platform{static_cast<PlatformKind>(kind), smartphone});
+    reading.links.opens = opens;
+    reading.OpenChannel("Harbour Weekly");
+    reading.OpenHeadline(1);
+    reading.Run(kCommandReadStoryOnline);
+    QCOMPARE(reading.links.opened.size(), std::size_t{1});
+    QCOMPARE(reading.window->IsHidden(), hidden);
+    QCOMPARE(reading.messages.shown.size(), std::size_t(opens ? 0 : 1));
+    if (!opens) {
+      QCOMPARE(reading.messages.shown[0].text,
+               QStringLiteral("No program was found to open 'https://example.org/harbour/storm'."));
+      QCOMPARE(reading.messages.shown[0].icon, MessageIcon::Warning);
+    }
   }
 
   // Every menu shows the options checked, so every page shows them: the item and story pages and

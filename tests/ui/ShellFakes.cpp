@@ -16,7 +16,7 @@ MessageAnswer RecordingMessageBoxes::Ask(QWidget*, const QString& caption, const
 
 bool RecordingUrlOpener::Open(const QUrl& url) {
   opened.push_back(url);
-  return true;
+  return opens;
 }
 
 }  // namespace tw::test

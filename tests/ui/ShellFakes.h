@@ -42,9 +42,11 @@ protected:
                     MessageButtons buttons) override;
 };
 
+// Records every address; `opens` false stands for a desktop with no program for it.
 class RecordingUrlOpener final : public UrlOpener {
 public:
   std::vector<QUrl> opened;
+  bool opens = true;
   bool Open(const QUrl& url) override;
 };
 
