@@ -172,6 +172,83 @@ private slots:
     QCOMPARE(headlines.List().RowText(0, 1), QStringLiteral("3/07/07 9:05 PM"));
   }
 
+  void titlesTakeTwoLinesAtMostAndEndInAnEllipsis_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("short") << QStringLiteral("Tide") << 1 << false;
+    QTest::newRow("two lines") << QStringLiteral("Ferry timetable changes for spring") << 2
+                               << false;
+    QTest::newRow("long") << QStringLiteral("Storm warning ").repeated(12).trimmed() << 2 << true;
+    QTest::newRow("one long word") << QStringLiteral("x").repeated(200) << 2 << true;
+    QTest::newRow("empty") << QString() << 0 << false;
+  }
+  void titlesTakeTwoLinesAtMostAndEndInAnEllipsis() {
+    QFETCH(QString, title);
+    QFETCH(int, lines);
+    QFETCH(bool, elided);
+    QFont font;
+    font.setPixelSize(12);
+    const QFont bold = SmallRowFont(font, true);
+    const int width = 160;
+    const int last = 100;
+    const QStringList shown = HeadlineTitleLines(title, bold, width, last);
+    QCOMPARE(shown.size(), lines);
+    const QFontMetrics metrics(bold);
+    if (lines > 0) QVERIFY(metrics.horizontalAdvance(shown.front()) <= width);
+    if (lines > 1) QVERIFY(metrics.horizontalAdvance(shown.back()) <= last);
+    const QChar ellipsis(0x2026);
+    QCOMPARE(!shown.isEmpty() && shown.back().endsWith(ellipsis), elided);
+    // What shows is the title from its start, the words as they are.
+    QString start = shown.join(QString());
+    start.remove(ellipsis);
+    start.remove(QLatin1Char(' '));
+    QVERIFY(QString(title).remove(QLatin1Char(' ')).startsWith(start));
+    if (!elided) QCOMPARE(shown.join(QLatin1Char(' ')), title);
+  }
+
+  // A long title stops short of the date; on the selected row the date takes the selection's
+  // ink, as legible as the title there.
+  void theDateStandsClearOfALongTitleAndReadsOnTheSelection() {
+    Headlines headlines;
+    headlines.screen.ShowChannel(test::MakeChannel(
+        3, u"Tides",
+        {{u"Storm warning for the outer harbour and the whole of the coast from north to south "
+          u"until Thursday morning",
+          u"Wed, 07 Mar 2007 21:05:00 GMT", false},
+         {u"Tide", u"Wed, 07 Mar 2007 21:05:00 GMT", false}}));
+    headlines.List().SelectRow(1);
+    const QImage image = test::RenderList(headlines.List());
+    const RowStyle& style = headlines.List().Style();
+    const QFontMetrics dates(SmallRowFont(style.normalFont, false));
+    const auto dateArea = [&](int row) {
+      const QRect text = headlines.TextArea(row);
+      const int width = dates.horizontalAdvance(headlines.List().RowText(row, 1));
+      return QRect(text.right() - width, text.top() + text.height() / 2, width, text.height() / 2);
+    };
+    // Nothing darker than the date's grey where the date stands: no title ink under it.
+    QVERIFY(test::CountInk(image, dateArea(0)) > 20);
+    QVERIFY(test::Darkest(image, dateArea(0)) >= qGray(kHeadlineGrey.rgb()));
+    const QRect secondLine = headlines.TextArea(0).adjusted(0, headlines.TextArea(0).height() / 2,
+                                                            -dateArea(0).width() - style.inset, -1);
+    QVERIFY(test::CountInk(image, secondLine) > 20);
+
+    const auto near = [&](const QRect& area, const QColor& ink) {
+      int count = 0;
+      for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+          const QColor pixel = image.pixelColor(x, y);
+          const int distance = std::abs(pixel.red() - ink.red()) +
+                               std::abs(pixel.green() - ink.green()) +
+                               std::abs(pixel.blue() - ink.blue());
+          count += distance < 60 ? 1 : 0;
+        }
+      }
+      return count;
+    };
+    QVERIFY(near(dateArea(1), style.highlightText) > 10);
+  }
+
   void greyLinesSeparateTheRows() {
     Headlines headlines;
     headlines.screen.ShowChannel(MixedChannel());
