@@ -56,7 +56,7 @@ ChannelPropertiesDialog::ChannelPropertiesDialog(Channel& channel, const Platfor
       password_(NewEdit("password")),
       showImages_(NewCheckBox(QStringLiteral("Show Embedded images"), "showEmbeddedImages")),
       downloadImages_(
-          NewCheckBox(QStringLiteral("Pre-download Embeded images"), "downloadEmbeddedImages")),
+          NewCheckBox(QStringLiteral("Pre-download Embedded images"), "downloadEmbeddedImages")),
       downloadStories_(NewCheckBox(QStringLiteral("Pre-download Stories"), "downloadStories")),
       downloadPodcasts_(
           NewCheckBox(QStringLiteral("Pre-download Podcasts"), "downloadPodcasts")) {
@@ -86,7 +86,9 @@ QWidget* ChannelPropertiesDialog::BuildPage() {
   label("Channel Title:", QRect(4, 44, 140, 12));
   page->Place(*title_, QRect(4, 60, 140, 14), Placement::Stretched);
   label("Last Updated:", QRect(4, 80, 140, 12));
-  page->Place(*updated_, QRect(4, 96, 140, 8), Placement::Stretched);
+  // A line of text is as tall as 8 units, so the date stands 4 units higher than the edit boxes
+  // under their captions do: at 96 it would touch "User Name:".
+  page->Place(*updated_, QRect(4, 92, 140, 8), Placement::Stretched);
   label("User Name:", QRect(4, 104, 140, 12));
   page->Place(*userName_, QRect(4, 120, 140, 14), Placement::Stretched);
   label("Password:", QRect(4, 140, 140, 12));

@@ -116,6 +116,33 @@ private slots:
     QVERIFY(Find<QCheckBox>(dialog, "downloadPodcasts").isChecked());
   }
 
+  // The date line stands clear of the caption below it, and the check boxes read right.
+  void theLastUpdatedLineStandsApartFromUserName_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("240x320") << QSize(240, 320);
+    QTest::newRow("480x640") << QSize(480, 640);
+  }
+  void theLastUpdatedLineStandsApartFromUserName() {
+    QFETCH(QSize, size);
+    auto channel = SampleChannel();
+    ShownDialog shown(*channel);
+    shown.dialog.resize(size);
+    QTest::qWait(1);
+    const QLabel& date = Find<QLabel>(shown.dialog, "lastUpdated");
+    const QLabel* userName = nullptr;
+    for (const QLabel* label : shown.dialog.findChildren<QLabel*>()) {
+      if (label->text() == QStringLiteral("User Name:")) userName = label;
+    }
+    QVERIFY(userName);
+    const int dateBottom = date.y() + QFontMetrics(date.font()).height();
+    QVERIFY2(dateBottom + 2 <= userName->y(),
+             qPrintable(QStringLiteral("date ends at %1, User Name: begins at %2")
+                            .arg(dateBottom)
+                            .arg(userName->y())));
+    QCOMPARE(Find<QCheckBox>(shown.dialog, "downloadEmbeddedImages").text(),
+             QStringLiteral("Pre-download Embedded images"));
+  }
+
   void aChannelNeverUpdatedShowsAnEmptyLastUpdatedLine() {
     Channel channel;
     ShownDialog shown(channel);
