@@ -26,7 +26,7 @@ bool HasContinueButton(const Platform& platform) {
 QString WelcomePageHtml(const Platform& platform) {
   QString body = Text(StringId::Welcome);
   body.replace(QStringLiteral("%s"), Text(StringId::ProgramTitle));
-  if (IsPocketPcWithSoftKeys(platform)) body += Text(StringId::TapContinue);
+  if (IsPocketPcWithSoftKeys(platform)) body += Text(StringId::ClickContinue);
   return QStringLiteral(
              "<html><body bgColor=\"#ffffff\" leftMargin=\"2\" topMargin=\"2\" "
              "rightMargin=\"2\" bottomMargin=\"2\">") +

@@ -31,8 +31,8 @@ const QString kWelcome = QStringLiteral(
     "newsreader puts the latest headlines, weather, sports, business, and entertainment news "
     "right in your hands.<br>You just need to select what news feeds (Channels) you are "
     "interested in.</center>");
-const QString kTapContinue =
-    QStringLiteral("<center><br><br>To get started, please tap <b>Continue</b>.</center>");
+const QString kClickContinue =
+    QStringLiteral("<center><br><br>To get started, please click <b>Continue</b>.</center>");
 
 // Closes whatever modal dialog opens while `run` runs, as a user cancelling it would.
 template <class Run>
@@ -74,12 +74,12 @@ private slots:
     QCOMPARE(WelcomePageHtml(platform),
              QStringLiteral("<html><body bgColor=\"#ffffff\" leftMargin=\"2\" topMargin=\"2\" "
                             "rightMargin=\"2\" bottomMargin=\"2\">") +
-                 kWelcome + (sentence ? kTapContinue : QString()) +
+                 kWelcome + (sentence ? kClickContinue : QString()) +
                  QStringLiteral("</body></html>"));
     test::Reader reader;
     reader.Open(QSize(240, 320), platform);
     QCOMPARE(reader.objects->Welcome().ContinueButton() != nullptr, button);
-    QCOMPARE(reader.objects->Welcome().PageView().toPlainText().contains("please tap"), sentence);
+    QCOMPARE(reader.objects->Welcome().PageView().toPlainText().contains("please click"), sentence);
   }
 
   void theLogoIsAnsweredByTheScreenWidth() {
