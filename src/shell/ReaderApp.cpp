@@ -1,6 +1,8 @@
 #include "ReaderApp.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QWidget>
 
 #include "AppObjects.h"
 #include "ChannelStore.h"
@@ -19,6 +21,20 @@
 #include "Volumes.h"
 
 namespace tw {
+
+namespace {
+
+// Where the user left the window; Qt keeps a window put back on a screen that is still there.
+void PutBack(QWidget& window, const AppOptions& options) {
+  if (options.WindowGeometry.empty()) return;
+  window.restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(options.WindowGeometry)));
+}
+
+void Remember(const QWidget& window, AppOptions& options) {
+  options.WindowGeometry = window.saveGeometry().toBase64().toStdString();
+}
+
+}  // namespace
 
 ReaderApp::ReaderApp(ReaderSetup setup) : setup_(std::move(setup)) {
   if (setup_.instanceName.isEmpty()) setup_.instanceName = SingleInstance::DefaultName();
@@ -76,12 +92,16 @@ bool ReaderApp::Start() {
                    &MainWindow::ComeForward);
   QObject::connect(termination_.get(), &TerminationSignals::terminationRequested, window_.get(),
                    &QWidget::close);
+  PutBack(*window_, options);
   window_->show();
   return true;
 }
 
 void ReaderApp::Finish() {
-  if (window_) window_->ShutDown();
+  if (window_) {
+    Remember(*window_, objects_->Store().Options());
+    window_->ShutDown();
+  }
   window_.reset();
   if (objects_) WriteOptions(objects_->Store().Options());
   objects_.reset();

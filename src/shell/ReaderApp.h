@@ -2,7 +2,8 @@
 
 // The reader from start to end. Start refuses a second copy (asking the first to come forward),
 // builds the application's objects, reads the options (writing the defaults on a first start) and
-// shows the main window; Finish, after the event loop, writes the options and destroys everything.
+// shows the main window where it was left; Finish, after the event loop, writes the options with
+// the window's size and place and destroys everything.
 
 #include <QString>
 #include <functional>

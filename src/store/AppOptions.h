@@ -1,6 +1,7 @@
 #pragma once
 
-// The six settings that outlive the channels file; kept in the options file, not in the channels file.
+// The six settings that outlive the channels file, and where the reader's window was; kept in the
+// options file, not in the channels file.
 
 #include <cstdint>
 #include <string>
@@ -16,6 +17,9 @@ struct AppOptions {
   std::uint32_t TextSize = 2;
   std::uint32_t ShowImages = 1;
   std::uint32_t AddressBar = 1;
+  // The reader's window as it was left, size and place, in the form the windowing code keeps it
+  // (Base64 text); empty until a window was left.
+  std::string WindowGeometry;
 
   friend bool operator==(const AppOptions&, const AppOptions&) = default;
 };

@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <exception>
@@ -18,6 +19,9 @@ namespace {
 constexpr std::string_view kStorageVolume = "StorageVolume";
 // The longest volume text the options ever held; a longer one cannot be a volume of ours.
 constexpr std::size_t kLongestVolume = 259;
+constexpr std::string_view kWindowGeometry = "WindowGeometry";
+// Far more than a window's size and place take; anything longer is not what this program wrote.
+constexpr std::size_t kLongestGeometry = 1024;
 
 struct NumberOption {
   std::string_view name;
@@ -39,6 +43,13 @@ std::optional<std::uint32_t> ParseNumber(std::string_view text) {
   return value;
 }
 
+bool IsBase64(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           c == '+' || c == '/' || c == '=';
+  });
+}
+
 void ChooseFirstCard(AppOptions& options, const Volumes& volumes) {
   const auto cards = volumes.CardNames();
   if (!cards.empty()) options.StorageVolume = u"\\" + cards.front();
@@ -53,6 +64,10 @@ void ReadValues(const IniFile& file, AppOptions& options) {
     const auto text = file.Value(option.name);
     if (const auto number = text ? ParseNumber(*text) : std::nullopt)
       options.*option.field = *number;
+  }
+  if (const auto geometry = file.Value(kWindowGeometry);
+      geometry && geometry->size() <= kLongestGeometry && IsBase64(*geometry)) {
+    options.WindowGeometry = *geometry;
   }
 }
 
@@ -89,6 +104,7 @@ bool WriteOptions(const AppOptions& options) {
       const std::uint32_t value = options.*option.field;
       file.Set(option.name, std::to_string(option.isFlag && value != 0 ? 1 : value));
     }
+    if (!options.WindowGeometry.empty()) file.Set(kWindowGeometry, options.WindowGeometry);
     // Readable by the user alone, like the key file beside it and the channels file.
     return file.Save(*path, FileAccess::UserOnly);
   } catch (const std::exception&) {

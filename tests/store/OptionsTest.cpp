@@ -139,5 +139,26 @@ TEST_F(OptionsTest, AllSixValuesRoundTrip) {
   EXPECT_EQ(options, written);
 }
 
+TEST_F(OptionsTest, TheWindowsPlaceIsKeptOnceThereIsOne) {
+  AppOptions written;
+  written.WindowGeometry = "AdnQywADAAAAAAAyAAAAPAAAAcEAAAIv+/A=";
+  ASSERT_TRUE(WriteOptions(written));
+  EXPECT_EQ(ReadFile(), std::string(kDefaultFile) + "WindowGeometry=" + written.WindowGeometry +
+                            "\n");
+  EXPECT_TRUE(ReadOptions(options, volumes));
+  EXPECT_EQ(options, written);
+}
+
+TEST_F(OptionsTest, AWindowPlaceThatIsNotOursIsLeftOut) {
+  for (const std::string& value :
+       {std::string("not base64!"), std::string(1025, 'A'), std::string("A\\B")}) {
+    AppOptions read;
+    WriteFile("TextSize=3\nWindowGeometry=" + value + "\n");
+    EXPECT_TRUE(ReadOptions(read, volumes));
+    EXPECT_EQ(read.WindowGeometry, "") << value;
+    EXPECT_EQ(read.TextSize, 3u) << value;
+  }
+}
+
 }  // namespace
 }  // namespace tw

@@ -112,6 +112,33 @@ private slots:
     QCOMPARE(read.ClearType, 0u);
   }
 
+  // The options file keeps the window's size and place; text that is not a window's leaves the
+  // window at its first size.
+  void theWindowComesBackWhereItWasLeft() {
+    {
+      Reader reader;
+      QVERIFY(reader.app.Start());
+      QCOMPARE(reader.Window().size(), QSize(480, 640));
+      reader.Window().setGeometry(60, 70, 400, 500);
+      QTRY_COMPARE(reader.Window().geometry(), QRect(60, 70, 400, 500));
+      reader.Window().close();
+      reader.app.Finish();
+    }
+    QVERIFY(OptionsText().find("WindowGeometry=") != std::string::npos);
+    {
+      Reader again;
+      QVERIFY(again.app.Start());
+      QCOMPARE(again.Window().geometry(), QRect(60, 70, 400, 500));
+    }
+
+    AppOptions damaged;
+    damaged.WindowGeometry = "bm90IGEgd2luZG93";
+    QVERIFY(WriteOptions(damaged));
+    Reader fresh;
+    QVERIFY(fresh.app.Start());
+    QCOMPARE(fresh.Window().size(), QSize(480, 640));
+  }
+
   void everyWayOutSavesTheStoreThenTheOptions_data() {
     QTest::addColumn<QString>("way");
     QTest::newRow("menu") << "menu";
