@@ -23,13 +23,15 @@ fs::path Normal(const fs::path& path) {
   return (error ? path : absolute).lexically_normal();
 }
 
-bool IsBelow(const fs::path& file, const fs::path& folder) {
+// Below the folder, or (with orItself) the folder itself.
+bool IsBelow(const fs::path& file, const fs::path& folder, bool orItself = false) {
   const fs::path normalFile = Normal(file);
   const fs::path normalFolder = Normal(folder);
   const auto [folderEnd, fileAt] =
       std::mismatch(normalFolder.begin(), normalFolder.end(), normalFile.begin(), normalFile.end());
   // "a/b/" ends in an empty part that the file's path has no need to match.
-  return (folderEnd == normalFolder.end() || folderEnd->empty()) && fileAt != normalFile.end();
+  return (folderEnd == normalFolder.end() || folderEnd->empty()) &&
+         (orItself || fileAt != normalFile.end());
 }
 
 }  // namespace
@@ -47,6 +49,16 @@ std::uintmax_t AllowedWriteSize(const fs::path& file, std::uintmax_t size) {
   const std::uintmax_t allowed = std::min(size, currentFault->bytesLeft);
   currentFault->bytesLeft -= allowed;
   return allowed;
+}
+
+std::optional<InjectedVolume> InjectedVolumeOf(const fs::path& path) {
+  if (!faultSet) return std::nullopt;
+  const std::lock_guard lock(faultMutex);
+  if (!currentFault || currentFault->volumeSize == 0 ||
+      !IsBelow(path, currentFault->folder, true)) {
+    return std::nullopt;
+  }
+  return InjectedVolume{currentFault->bytesLeft, currentFault->volumeSize};
 }
 
 }  // namespace tw
