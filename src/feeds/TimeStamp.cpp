@@ -168,9 +168,15 @@ SystemTime TimeStamp::NowUtc() {
 }
 
 bool TimeStamp::AddHours(SystemTime& time, int hours) {
+  return AddSeconds(time, std::int64_t{hours} * 3600);
+}
+
+bool TimeStamp::AddSeconds(SystemTime& time, std::int64_t seconds) {
   const std::optional<Instant> instant = ToInstant(time);
-  if (!instant) return false;
-  const std::optional<SystemTime> moved = FromInstant(*instant + std::chrono::hours{hours});
+  // Far beyond the years a time may have, and short of where the instant's count overflows.
+  constexpr std::int64_t kBound = std::int64_t{400'000} * 366 * 86400;
+  if (!instant || seconds > kBound || seconds < -kBound) return false;
+  const std::optional<SystemTime> moved = FromInstant(*instant + std::chrono::seconds{seconds});
   if (!moved) return false;
   time = *moved;
   return true;

@@ -50,6 +50,7 @@ public:
   // Normalises the fields and recomputes the day of the week; false when the result is not a
   // calendar time the program accepts.
   static bool AddHours(SystemTime& time, int hours);
+  static bool AddSeconds(SystemTime& time, std::int64_t seconds);
   // The local time in force at that instant (from the TZ rules of the machine).
   static SystemTime ToLocal(const SystemTime& utc);
   static std::int32_t SecondsBetween(const SystemTime& a, const SystemTime& b);

@@ -22,12 +22,15 @@ void Channel::SetNewItemCount(std::int32_t count) {
   if (count >= 0) newItemCount_ = count;
 }
 
-void Channel::SetErrorText(const OptionalText& text, bool withTime) {
-  errorText = text;
-  if (!withTime) return;
+std::u16string AtTimeOfNow(std::u16string_view text) {
   TimeStamp now;
   now.Set(TimeStamp::NowUtc());
-  errorText = text.value_or(u"") + u"@" + now.FormatDisplayWide();
+  return std::u16string(text) + u"@" + now.FormatDisplayWide();
+}
+
+void Channel::SetErrorText(const OptionalText& text, bool withTime) {
+  errorText = text;
+  if (withTime) errorText = AtTimeOfNow(text.value_or(u""));
 }
 
 void Channel::SetErrorText(StringId text, bool withTime) {

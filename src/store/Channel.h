@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ChannelImage.h"
@@ -73,6 +74,12 @@ public:
   bool dwnldPodcasts = false;
   // UTC time of the last successful refresh.
   TimeStamp updateTime;
+  // Refreshes that failed in a row since the last success, and the time before which the channel
+  // is not due again: the back-off after the last failure, or later when the server asked to be
+  // left alone until serverRetryTime. A refresh the user asks for tries at once all the same.
+  std::int32_t failuresInRow = 0;
+  TimeStamp retryTime;
+  TimeStamp serverRetryTime;
   ChannelImage image;
 
   // What the user typed as the password in Properties; none for an empty field. A typed password
@@ -134,6 +141,9 @@ private:
   std::uint64_t listId_ = NewItemListId();
   ItemList items_;
 };
+
+// The text, "@" and the current local time, as a failure is shown.
+std::u16string AtTimeOfNow(std::u16string_view text);
 
 using ChannelPtr = std::shared_ptr<Channel>;
 using ChannelList = std::vector<ChannelPtr>;

@@ -74,9 +74,9 @@ Category& FindOrAddCategory(CategoryList& categories, const Category& like) {
   return *categories.emplace_back(std::make_unique<Category>(like.Name()));
 }
 
-bool IntervalRunOut(const TimeStamp& since, std::int32_t value, UpdateUnit unit) {
+bool IntervalRunOut(const TimeStamp& since, std::int64_t interval) {
   if (!since.IsValid()) return true;
-  return TimeStamp::SecondsBetween(TimeStamp::NowUtc(), since.Get()) > UpdateInterval(value, unit);
+  return TimeStamp::SecondsBetween(TimeStamp::NowUtc(), since.Get()) > interval;
 }
 
 }  // namespace
@@ -187,14 +187,21 @@ bool ChannelStore::AnyChannelDue() const {
 }
 
 bool ChannelStore::IsStoreUpdateDue() const {
-  return IntervalRunOut(updateDate, updateValue, updateUnit);
+  return IntervalRunOut(updateDate, UpdateInterval(updateValue, updateUnit));
 }
 
 void ChannelStore::StampUpdateDate() { updateDate.Set(TimeStamp::NowUtc()); }
 
 bool ChannelStore::IsChannelDue(const Channel& channel) const {
-  if (channel.updateValue == -1) return IntervalRunOut(channel.updateTime, updateValue, updateUnit);
-  return IntervalRunOut(channel.updateTime, channel.updateValue, channel.updateUnit);
+  const bool backingOff =
+      channel.retryTime.IsValid() &&
+      TimeStamp::SecondsBetween(channel.retryTime.Get(), TimeStamp::NowUtc()) > 0;
+  return !backingOff && IntervalRunOut(channel.updateTime, UpdateIntervalOf(channel));
+}
+
+std::int64_t ChannelStore::UpdateIntervalOf(const Channel& channel) const {
+  if (channel.updateValue == -1) return UpdateInterval(updateValue, updateUnit);
+  return UpdateInterval(channel.updateValue, channel.updateUnit);
 }
 
 std::int32_t IdAfter(std::int32_t id) {

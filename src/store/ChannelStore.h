@@ -55,11 +55,14 @@ public:
   // The channel of that ID in any category; none when no category has it.
   ChannelPtr FindChannel(std::int32_t id) const;
 
-  // The due tests also run on the refresh workers.
   bool AnyChannelDue() const;
   bool IsStoreUpdateDue() const;
   void StampUpdateDate();
+  // The channel's interval has run out since its last successful refresh, and it is not backing
+  // off after a failure (Channel::retryTime).
   bool IsChannelDue(const Channel& channel) const;
+  // The channel's own update interval in seconds, or the store's when it follows the store.
+  std::int64_t UpdateIntervalOf(const Channel& channel) const;
 
 private:
   AppOptions options_;

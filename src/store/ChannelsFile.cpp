@@ -106,6 +106,20 @@ private:
   XmlNode element_;
 };
 
+// How long a failing channel waits before it is due again. Only a channel that is waiting carries
+// these, so that the files of healthy channels read as before, and other readers pass them over.
+void ReadBackOff(const AttributeReader& in, Channel& channel) {
+  Take(channel.failuresInRow, in.Number(u"tw_failuresInRow"));
+  in.Date(u"tw_retryTime", channel.retryTime);
+  in.Date(u"tw_serverRetryTime", channel.serverRetryTime);
+}
+
+void WriteBackOff(AttributeWriter& out, const Channel& channel) {
+  if (channel.failuresInRow != 0) out.Number(u"tw_failuresInRow", channel.failuresInRow);
+  if (channel.retryTime.IsValid()) out.Date(u"tw_retryTime", channel.retryTime);
+  if (channel.serverRetryTime.IsValid()) out.Date(u"tw_serverRetryTime", channel.serverRetryTime);
+}
+
 class ChannelsFileReader {
 public:
   ChannelsFileReader(const XmlDocument& document, ChannelStore& store, PasswordProtector& passwords)
@@ -207,6 +221,7 @@ std::shared_ptr<Channel> ChannelsFileReader::ReadChannel(const AttributeReader& 
   }
   channel->errorText = in.Text(u"tw_errorText");
   for (const ChannelFlag& flag : kChannelFlags) Take((*channel).*flag.field, in.Flag(flag.name));
+  ReadBackOff(in, *channel);
   return channel;
 }
 
@@ -283,6 +298,7 @@ void WriteChannel(XmlDocument& document, XmlNode parent, const Channel& channel,
   out.Flag(u"tw_hasErrors", channel.hasErrors);
   out.Text(u"tw_errorText", channel.errorText);
   for (const ChannelFlag& flag : kChannelFlags) out.Flag(flag.name, channel.*flag.field);
+  WriteBackOff(out, channel);
 }
 
 }  // namespace

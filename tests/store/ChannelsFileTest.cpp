@@ -125,6 +125,9 @@ void FillStore(ChannelStore& store) {
   full.dwnldEmbedImages = false;
   full.dwnldStories = true;
   full.dwnldPodcasts = true;
+  full.failuresInRow = 3;
+  full.retryTime.Parse("Thu, 8 Mar 2007 21:25:09 GMT");
+  full.serverRetryTime.Parse("Thu, 8 Mar 2007 21:15:09 GMT");
   // A channel outline is known by its address, so every channel has one.
   AddChannel(world, 8).xmlUrl = u"https://example.org/bare";
 
@@ -196,17 +199,36 @@ TEST_F(ChannelsFileTest, AttributesAreWrittenInTheirFixedOrderAndForms) {
 
   const StartTag* full = FindTag(tags, "outline", "7");
   ASSERT_TRUE(full);
-  EXPECT_EQ(full->attributeNames,
-            (Names{"encoding", "ID", "text", "xmlUrl", "userName", "password", "updateValue",
-                   "updateUnit", "itemCount", "newItemCount", "matchCount", "updateTime",
-                   "tw_hasErrors", "tw_errorText", "tw_showEmbedImages", "tw_dwnldEmbedImages",
-                   "tw_dwnldStories", "tw_dwnldPodcasts"}));
+  EXPECT_EQ(full->attributeNames, (Names{"encoding",
+                                         "ID",
+                                         "text",
+                                         "xmlUrl",
+                                         "userName",
+                                         "password",
+                                         "updateValue",
+                                         "updateUnit",
+                                         "itemCount",
+                                         "newItemCount",
+                                         "matchCount",
+                                         "updateTime",
+                                         "tw_hasErrors",
+                                         "tw_errorText",
+                                         "tw_showEmbedImages",
+                                         "tw_dwnldEmbedImages",
+                                         "tw_dwnldStories",
+                                         "tw_dwnldPodcasts",
+                                         "tw_failuresInRow",
+                                         "tw_retryTime",
+                                         "tw_serverRetryTime"}));
   EXPECT_EQ(full->values.at("updateTime"), "Thu, 8 Mar 2007 21:05:09 GMT");
+  EXPECT_EQ(full->values.at("tw_failuresInRow"), "3");
+  EXPECT_EQ(full->values.at("tw_retryTime"), "Thu, 8 Mar 2007 21:25:09 GMT");
   EXPECT_EQ(full->values.at("tw_hasErrors"), "yes");
   EXPECT_EQ(full->values.at("tw_showEmbedImages"), "no");
   EXPECT_EQ(full->values.at("updateUnit"), "2");
 
-  // Absent texts are left out; an invalid time is an empty value.
+  // Absent texts are left out; an invalid time is an empty value; a channel that is not backing
+  // off has no back-off attributes.
   const StartTag* bare = FindTag(tags, "outline", "8");
   ASSERT_TRUE(bare);
   EXPECT_EQ(bare->attributeNames,

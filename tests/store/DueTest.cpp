@@ -67,6 +67,23 @@ TEST(ChannelStore, ChannelIsDueOnlyAfterItsIntervalHasRunOut) {
   }
 }
 
+// A channel that failed is not due while it backs off, though its interval has long run out.
+TEST(ChannelStore, AChannelBackingOffIsDueOnceItsRetryTimeHasCome) {
+  ScopedFixedClock clock(kStart + 10min);
+  const ChannelStore store;
+  Channel channel;
+  channel.retryTime = Now();
+  struct Case {
+    std::chrono::seconds sinceStart;
+    bool due;
+  };
+  const Case cases[] = {{0s, false}, {599s, false}, {600s, true}, {601s, true}};
+  for (const Case& c : cases) {
+    const ScopedFixedClock at(kStart + c.sinceStart);
+    EXPECT_EQ(store.IsChannelDue(channel), c.due) << c.sinceStart.count() << " s";
+  }
+}
+
 TEST(ChannelStore, NeverRefreshedChannelIsDueAtOnce) {
   const ChannelStore store;
   const Channel channel;

@@ -30,7 +30,14 @@ inline std::string DumpChannel(const Channel& channel) {
       << channel.NewItemCount() << "/" << channel.matchCount
       << " updateTime=" << Shown(channel.updateTime) << " hasErrors=" << channel.hasErrors
       << " errorText=" << Shown(channel.errorText) << " flags=" << channel.showEmbedImages
-      << channel.dwnldEmbedImages << channel.dwnldStories << channel.dwnldPodcasts << "\n";
+      << channel.dwnldEmbedImages << channel.dwnldStories << channel.dwnldPodcasts;
+  // Only a channel that is backing off shows it.
+  if (channel.failuresInRow != 0 || channel.retryTime.IsValid() ||
+      channel.serverRetryTime.IsValid()) {
+    out << " backOff=" << channel.failuresInRow << " retryTime=" << Shown(channel.retryTime)
+        << " serverRetryTime=" << Shown(channel.serverRetryTime);
+  }
+  out << "\n";
   return out.str();
 }
 
