@@ -90,6 +90,13 @@ void ConsoleRefreshObserver::SetProgressPos(std::int32_t channelId, std::int64_t
 void ConsoleRefreshObserver::EndProgress(std::int32_t) {}
 
 void ConsoleRefreshObserver::RefreshResultReady(RefreshResult result) {
+  const std::int32_t id = result.channelId;
+  if (result.end == RefreshEnd::LogoFailed) {
+    const ChannelPtr channel = ApplyRefreshResult(store_, std::move(result));
+    if (channel) Show(NameOf(channel, id) + u": " + channel->errorText.value_or(u""), true);
+    return;
+  }
+  offlineFailures_[id] = std::move(result.offlineFailures);
   ApplyRefreshResult(store_, std::move(result));
 }
 
@@ -97,7 +104,10 @@ void ConsoleRefreshObserver::RefreshDone(std::int32_t channelId, RefreshOutcome 
                                          RefreshCompletion completion) {
   progress_.erase(channelId);
   const ChannelPtr channel = store_.FindChannel(channelId);
-  Show(NameOf(channel, channelId) + u": " + OutcomeText(channel, outcome), true);
+  std::u16string line = NameOf(channel, channelId) + u": " + OutcomeText(channel, outcome);
+  for (const std::u16string& failure : offlineFailures_[channelId]) line += u"; " + failure;
+  offlineFailures_.erase(channelId);
+  Show(line, true);
   if (hooks_.ended && channel) hooks_.ended(channel);
   if (completion) completion(channel);
 }

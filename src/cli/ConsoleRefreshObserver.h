@@ -3,8 +3,9 @@
 // How tidewire-cli shows a refresh, on standard error. On a terminal each channel has one line
 // that follows its steps, with a bar and the step's text, cut to the terminal's width and
 // rewritten in place; anywhere else (a log, a pipe) each channel gets one line as it ends. Either
-// way the line a channel ends with says how it ended. Nothing shown carries a channel's address,
-// so no password in one reaches the output.
+// way the line a channel ends with says how it ended, and why files besides its feed did not come.
+// A logo that a refresh of all channels fetches later and that fails gets a line of its own.
+// Nothing shown carries a channel's address, so no password in one reaches the output.
 //
 // Threads. The command refreshes in its main thread (RefreshEngine::RefreshAllNow), which owns the
 // store: the observer applies each result to the store as it comes.
@@ -14,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ChannelStore.h"
 #include "RefreshObserver.h"
@@ -58,6 +60,8 @@ private:
   ChannelStore& store_;
   const ChannelRefreshHooks hooks_;
   std::map<std::int32_t, Progress> progress_;
+  // The offline failures of each channel's result, until its line is shown.
+  std::map<std::int32_t, std::vector<std::u16string>> offlineFailures_;
 };
 
 }  // namespace tw

@@ -29,15 +29,18 @@ constexpr const char* kFooter =
     "--due refreshes only the channels whose update interval has run out, as automatic updates\n"
     "do.\n"
     "Standard error shows the progress: on a terminal one line per channel that follows its\n"
-    "steps, otherwise one line per channel as it ends. Standard output gets \"Refreshed N\n"
-    "channels, M failed\".\n"
+    "steps, otherwise one line per channel as it ends, with the reason in words for what failed.\n"
+    "Standard output gets \"Refreshed N channels, M failed\".\n"
+    "A channel that failed waits before --due tries it again: 5 minutes, doubling with each\n"
+    "failure in a row up to its update interval; a server that answered 429 or 503 with\n"
+    "Retry-After is not asked again before then. Without --due every channel is tried at once.\n"
     "Ctrl+C or SIGTERM stops the refresh: the transfers in flight end, the channel being\n"
     "refreshed keeps what it had, no further channel is begun, and the store is saved.\n"
     "--data-dir DIR, before or after the subcommand, names the data folder to refresh.\n"
-    "Exit codes: 0 every channel refreshed, 1 some channel failed or the store could not be\n"
-    "saved, 2 the command line is wrong, the data folder does not exist or is no folder, the\n"
-    "channels file does not read or another Tidewire program has the data folder, 130 stopped by\n"
-    "Ctrl+C or SIGTERM.";
+    "Exit codes: 0 every channel refreshed, 1 some channel failed, some file found no room on\n"
+    "the disk or the store could not be saved, 2 the command line is wrong, the data folder does\n"
+    "not exist or is no folder, the channels file does not read or another Tidewire program has\n"
+    "the data folder, 130 stopped by Ctrl+C or SIGTERM.";
 
 bool HasChannels(const ChannelStore& store) {
   for (const auto& category : store.categories) {
@@ -100,7 +103,7 @@ int RefreshCommand::Run() {
     PrintError("stopped; what was refreshed is saved");
     return kExitInterrupted;
   }
-  return tally.failed > 0 ? kExitFailure : kExitSuccess;
+  return tally.failed > 0 || tally.lackedRoom ? kExitFailure : kExitSuccess;
 }
 
 }  // namespace tw

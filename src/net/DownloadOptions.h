@@ -11,8 +11,11 @@
 
 namespace tw {
 
-// The connection settings every transfer asks for: the system's own internet access (so no
-// proxy of ours) and the time-outs. Tests shorten the time-outs.
+// Every limit of what the program fetches, named in one place: the connection settings every
+// transfer asks for (the system's own internet access, so no proxy of ours, and the time-outs),
+// and the caps, deadlines and pauses that keep a hostile or broken server from filling the disk,
+// holding a refresh for ever or being asked again and again. Which transfer gets which limit is
+// decided in one place too (TransferLimits in the update library). Tests make them small.
 struct DownloadSettings {
   std::string userAgent = "Tidewire/2.0";
   std::chrono::milliseconds connectTimeout = std::chrono::seconds(30);
@@ -22,6 +25,30 @@ struct DownloadSettings {
   // transfer times out too: a server that sends a byte now and then would otherwise hold it for
   // ever. Far below the slowest link a feed or a podcast comes over.
   std::int64_t leastBytesPerTimeout = 1024;
+
+  // The most bytes each kind of file may have on the disk, counted after decompression. No feed,
+  // logo, picture or page comes near them; a server that sends without end does.
+  std::int64_t feedSizeLimit = std::int64_t{64} * 1024 * 1024;
+  std::int64_t logoSizeLimit = std::int64_t{2} * 1024 * 1024;
+  std::int64_t pictureSizeLimit = std::int64_t{16} * 1024 * 1024;
+  std::int64_t storySizeLimit = std::int64_t{16} * 1024 * 1024;
+  // A podcast may be as large as it likes, but may not leave the volume with less free than the
+  // larger of these: a full disk fails every later save.
+  std::int64_t podcastFreeSpaceMargin = std::int64_t{512} * 1024 * 1024;
+  int podcastFreeSpacePercent = 5;
+
+  // A feed, logo, picture or story ends after this in all, however steadily it comes, so that
+  // one slow server cannot hold up the channels after it.
+  std::chrono::milliseconds transferDeadline = std::chrono::seconds(120);
+  // A podcast may take as long as a slow link needs, but ends when it brings less than this on
+  // average over a window.
+  std::int64_t podcastLeastBytesPerSecond = 4096;
+  std::chrono::milliseconds podcastRateWindow = std::chrono::seconds(60);
+
+  // A channel whose refresh failed is due again only after this pause, doubled with each failure
+  // in a row up to the channel's own update interval, so that a dead server is not asked at every
+  // tick of the update timer.
+  std::chrono::seconds firstBackOff = std::chrono::minutes(5);
 };
 
 // A channel's user name and password, answered to the server's basic authentication. They are
@@ -42,6 +69,17 @@ using DownloadProgress =
 // Looked at between blocks and while the server keeps silent; true ends the transfer.
 using StopCheck = std::function<bool()>;
 
+struct RateFloor {
+  std::chrono::milliseconds window{0};
+  std::int64_t leastBytes = 0;
+};
+
+// The larger of the two.
+struct FreeSpaceMargin {
+  std::int64_t bytes = 0;
+  int percentOfVolume = 0;
+};
+
 struct DownloadOptions {
   DownloadSettings settings;
   std::optional<Credentials> credentials;
@@ -54,20 +92,42 @@ struct DownloadOptions {
   // server announces its size and cut off as soon as it grows past the limit otherwise, so that a
   // server that never stops sending cannot fill the disk. None: no limit.
   std::optional<std::int64_t> sizeLimit;
+  // The whole transfer, redirects included, ends with kDownloadDeadline after this. None: no end.
+  std::optional<std::chrono::milliseconds> deadline;
+  // Ends with kDownloadTooSlow when a window from the answer's first line on brings fewer bytes.
+  std::optional<RateFloor> leastRate;
+  // Ends with kDownloadNoRoom, before the file is begun when the server announces its size, when
+  // the volume would keep less free than this.
+  std::optional<FreeSpaceMargin> keepFree;
 
   bool StopRequested() const { return stopRequested && stopRequested(); }
+  bool PastDeadline(std::chrono::steady_clock::time_point began) const {
+    return deadline && std::chrono::steady_clock::now() - began > *deadline;
+  }
 };
 
 // The error code is 0 on success. A failure carries the final HTTP status when the server
 // answered with anything but the file, the transfer layer's own number (libcurl's: 6 a name that
-// does not resolve, 7 no connection, 23 the file could not be written, as on a full disk, 28
-// time-out, ...) when the transfer itself failed, or one of these:
+// does not resolve, 7 no connection, 23 the file could not be written, 28 time-out, ...) when the
+// transfer itself failed, or one of these; what each says in words is in FailureText of the
+// update library:
 //   kDownloadStopped       the stop check asked for the end
 //   kDownloadFailedInside  a failure raised inside the transfer
 //   kDownloadTooLarge      the file would be larger than sizeLimit
+//   kDownloadDiskFull      the disk had no room for what arrived
+//   kDownloadNoRoom        the file would leave less free space than keepFree
+//   kDownloadDeadline      the transfer took longer than its deadline
+//   kDownloadTooSlow       the answer came more slowly than leastRate
+//   kDownloadServerWaits   not asked: the server asked to be left alone until a time (a refresh
+//                          gives it, never the downloader)
 inline constexpr int kDownloadStopped = -1;
 inline constexpr int kDownloadFailedInside = -2;
 inline constexpr int kDownloadTooLarge = -3;
+inline constexpr int kDownloadDiskFull = -4;
+inline constexpr int kDownloadNoRoom = -5;
+inline constexpr int kDownloadDeadline = -6;
+inline constexpr int kDownloadTooSlow = -7;
+inline constexpr int kDownloadServerWaits = -8;
 
 struct DownloadResult {
   DownloadResult() = default;
@@ -78,6 +138,8 @@ struct DownloadResult {
   int errorCode = 0;
   // The Content-Type of the answer that gave the file, when it named one; pages need its charset.
   std::optional<std::string> contentType;
+  // With a 429 or 503: the answer's Retry-After, as sent (seconds or a date).
+  std::optional<std::string> retryAfter;
 };
 
 }  // namespace tw

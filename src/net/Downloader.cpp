@@ -1,5 +1,6 @@
 #include "Downloader.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,34 @@ bool IsRedirect(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+// The answers that may say when to ask again.
+bool MayAskToWait(int status) { return status == 429 || status == 503; }
+
+struct AbortCodeOf {
+  TransferSink::Abort abort;
+  int code;
+};
+
+// The codes of the ends the sink chose itself.
+constexpr AbortCodeOf kAbortCodes[] = {
+    {TransferSink::Abort::Stopped, kDownloadStopped},
+    {TransferSink::Abort::FailedInside, kDownloadFailedInside},
+    {TransferSink::Abort::TimedOut, CURLE_OPERATION_TIMEDOUT},
+    {TransferSink::Abort::FileFailed, CURLE_WRITE_ERROR},
+    {TransferSink::Abort::TooLarge, kDownloadTooLarge},
+    {TransferSink::Abort::DiskFull, kDownloadDiskFull},
+    {TransferSink::Abort::NoRoom, kDownloadNoRoom},
+    {TransferSink::Abort::DeadlinePassed, kDownloadDeadline},
+    {TransferSink::Abort::TooSlow, kDownloadTooSlow},
+};
+
+int AbortCode(TransferSink::Abort abort) {
+  for (const AbortCodeOf& known : kAbortCodes) {
+    if (known.abort == abort) return known.code;
+  }
+  return kDownloadFailedInside;
+}
+
 // One transfer. Every redirect is a request of its own on the same handle, so that libcurl
 // never follows one by itself and each hop is checked here: its scheme, and whether the user's
 // credentials may go along.
@@ -39,14 +68,17 @@ private:
   int Finish(TransferSink& sink, CURLcode transport, int status);
   bool Prepare(TransferSink& sink, const std::string& address, std::uintmax_t resumeFrom);
   bool PrepareCredentials();
+  void KeepRetryAfter();
 
   const DownloadOptions& options_;
+  const std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
   DataConnection& connection_;
   CurlHandle handle_;
   UrlParts url_;
   // Where the credentials belong: the address first asked for.
   UrlParts origin_;
   std::optional<std::string> contentType_;
+  std::optional<std::string> retryAfter_;
 };
 
 DownloadResult Downloader::Fetch(std::u16string_view address, const std::filesystem::path& file) {
@@ -57,7 +89,9 @@ DownloadResult Downloader::Fetch(std::u16string_view address, const std::filesys
     origin_ = url_;
     PartFile part(file);
     const int code = Request(part, 0, options_.keepPartialForResume);
-    return {code == 0, code, contentType_};
+    DownloadResult result(code == 0, code, contentType_);
+    result.retryAfter = retryAfter_;
+    return result;
   } catch (...) {
     return {false, kDownloadFailedInside};
   }
@@ -65,6 +99,7 @@ DownloadResult Downloader::Fetch(std::u16string_view address, const std::filesys
 
 int Downloader::Request(PartFile& file, int depth, bool mayResume) {
   if (options_.StopRequested()) return kDownloadStopped;
+  if (options_.PastDeadline(began_)) return kDownloadDeadline;
   CurlUrl address;
   const std::optional<std::string> text =
       address.Set(ComposeUrl(url_)) ? address.Address() : std::nullopt;
@@ -73,7 +108,7 @@ int Downloader::Request(PartFile& file, int depth, bool mayResume) {
   if (!IsDataConnected(connection_)) EstablishDataConnection(ToWide(*text), &connection_);
 
   const std::uintmax_t resumeFrom = mayResume ? file.KeptSize() : 0;
-  TransferSink sink(handle_, file, options_, resumeFrom);
+  TransferSink sink(handle_, file, options_, resumeFrom, began_);
   if (!Prepare(sink, *text, resumeFrom)) return CURLE_FAILED_INIT;
   const CURLcode transport = curl_easy_perform(handle_.get());
   const int status = QueryHeaderNumber(handle_, HeaderKind::StatusCode);
@@ -102,33 +137,18 @@ int Downloader::Redirect(CurlUrl& address, PartFile& file, int status, int depth
 }
 
 int Downloader::Finish(TransferSink& sink, CURLcode transport, int status) {
+  const TransferSink::Abort abort = sink.AbortReason();
   int code = 0;
-  switch (sink.AbortReason()) {
-    case TransferSink::Abort::Stopped:
-      code = kDownloadStopped;
-      break;
-    case TransferSink::Abort::FailedInside:
-      code = kDownloadFailedInside;
-      break;
-    case TransferSink::Abort::TimedOut:
-      code = CURLE_OPERATION_TIMEDOUT;
-      break;
-    case TransferSink::Abort::FileFailed:
-      code = CURLE_WRITE_ERROR;
-      break;
-    case TransferSink::Abort::TooLarge:
-      code = kDownloadTooLarge;
-      break;
-    case TransferSink::Abort::Refused:
-    case TransferSink::Abort::ResumeRefused:
-      code = status;
-      break;
-    case TransferSink::Abort::None:
-      code = transport != CURLE_OK ? transport : sink.Complete();
-      break;
+  if (abort == TransferSink::Abort::None) {
+    code = transport != CURLE_OK ? transport : sink.Complete();
+  } else if (abort == TransferSink::Abort::Refused || abort == TransferSink::Abort::ResumeRefused) {
+    code = status;
+    if (MayAskToWait(status)) KeepRetryAfter();
+  } else {
+    code = AbortCode(abort);
   }
   if (code != 0) {
-    sink.Abandon(options_.keepPartialForResume);
+    sink.Abandon();
     return code;
   }
   if (const OptionalText type = QueryHeaderText(handle_, HeaderKind::ContentType)) {
@@ -167,6 +187,12 @@ bool Downloader::PrepareCredentials() {
   return handle_.Set(CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC)) &&
          handle_.Set(CURLOPT_USERNAME, userName.c_str()) &&
          handle_.Set(CURLOPT_PASSWORD, password.c_str());
+}
+
+void Downloader::KeepRetryAfter() {
+  if (const OptionalText wait = QueryHeaderText(handle_, HeaderKind::RetryAfter)) {
+    retryAfter_ = ToNarrow(*wait);
+  }
 }
 
 }  // namespace

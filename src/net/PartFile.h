@@ -31,14 +31,22 @@ public:
   void Keep();
   // Closes and removes the part file.
   void Discard();
+  // Whether the last Open, Write or Commit that failed did so for lack of room on the disk.
+  bool OutOfSpace() const { return outOfSpace_; }
+  // The folder the part file goes into, for a look at its volume's free space.
+  const std::filesystem::path& Folder() const { return folder_; }
 
 private:
+  bool Failed();
+
   struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
 
   std::filesystem::path target_;
   std::filesystem::path part_;
+  std::filesystem::path folder_;
+  bool outOfSpace_ = false;
   std::unique_ptr<std::FILE, FileCloser> file_;
 };
 

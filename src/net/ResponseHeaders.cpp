@@ -13,6 +13,8 @@ const char* HeaderName(HeaderKind kind) {
       return "Content-Range";
     case HeaderKind::ContentType:
       return "Content-Type";
+    case HeaderKind::RetryAfter:
+      return "Retry-After";
     case HeaderKind::StatusCode:
       break;
   }

@@ -9,7 +9,7 @@
 
 namespace tw {
 
-enum class HeaderKind { StatusCode, Location, ContentRange, ContentType };
+enum class HeaderKind { StatusCode, Location, ContentRange, ContentType, RetryAfter };
 
 inline constexpr std::size_t kHeaderTextLimit = 519;
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ResponseHeaders.h"
+#include "VolumeSpace.h"
 
 namespace tw {
 
@@ -17,8 +18,16 @@ constexpr std::size_t kBlockSize = 10240;
 }  // namespace
 
 TransferSink::TransferSink(const CurlHandle& request, PartFile& file,
-                           const DownloadOptions& options, std::uintmax_t resumeFrom)
-    : request_(request), file_(file), options_(options), resumeFrom_(resumeFrom) {}
+                           const DownloadOptions& options, std::uintmax_t resumeFrom,
+                           Clock::time_point transferBegan)
+    : request_(request),
+      file_(file),
+      options_(options),
+      resumeFrom_(resumeFrom),
+      transferBegan_(transferBegan),
+      crawl_({options.settings.receiveTimeout, options.settings.leastBytesPerTimeout}) {
+  if (options.leastRate) leastRate_.emplace(*options.leastRate);
+}
 
 bool TransferSink::Attach() {
   return request_.Set(CURLOPT_HEADERFUNCTION, &TransferSink::OnHeader) &&
@@ -37,13 +46,17 @@ bool TransferSink::Accepts(int status) const {
 
 int TransferSink::Complete() {
   if (!ArrivedWhole()) return CURLE_PARTIAL_FILE;
-  if (!file_.Commit()) return CURLE_WRITE_ERROR;
+  if (!file_.Commit()) return file_.OutOfSpace() ? kDownloadDiskFull : CURLE_WRITE_ERROR;
   Report(DownloadPhase::Finished);
   return 0;
 }
 
-void TransferSink::Abandon(bool keepPartial) {
-  if (keepPartial) {
+// What was cut for its size or for the room on the disk is never resumed: kept, it would take the
+// very room that was missing.
+void TransferSink::Abandon() {
+  const bool limitReached =
+      abort_ == Abort::TooLarge || abort_ == Abort::DiskFull || abort_ == Abort::NoRoom;
+  if (options_.keepPartialForResume && !limitReached) {
     file_.Keep();
   } else {
     file_.Discard();
@@ -92,9 +105,7 @@ int TransferSink::OnConnected(void* sink, char*, char*, int, int) {
 // The empty line that ends the headers is where the answer is judged, so that a body that is
 // not the file is never waited for and an empty file is still created.
 bool TransferSink::Header(std::string_view line) {
-  lastByte_ = Clock::now();
-  if (!countedSince_) countedSince_ = lastByte_;
-  countedBytes_ += static_cast<std::int64_t>(line.size());
+  CountArrival(static_cast<std::int64_t>(line.size()));
   // Trailers after a chunked body end with an empty line too.
   if (begun_ || (line != "\r\n" && line != "\n")) return true;
   const int status = QueryHeaderNumber(request_, HeaderKind::StatusCode);
@@ -113,8 +124,9 @@ bool TransferSink::Begin(int status) {
   const std::int64_t start = resuming ? static_cast<std::int64_t>(resumeFrom_) : 0;
   // Refused before the part file is made. A compressed body is counted again as it unpacks.
   if (length > 0 && BeyondLimit(start + length)) return Fail(Abort::TooLarge);
+  if (length > 0 && LeavesTooLittleRoom(length)) return Fail(Abort::NoRoom);
   // A server that ignores the range sends the whole file again: the kept part is replaced.
-  if (!file_.Open(resuming)) return Fail(Abort::FileFailed);
+  if (!file_.Open(resuming)) return Fail(file_.OutOfSpace() ? Abort::DiskFull : Abort::FileFailed);
   total_ = length > 0 ? start + length : 0;
   done_ = start;
   begun_ = true;
@@ -123,8 +135,7 @@ bool TransferSink::Begin(int status) {
 }
 
 std::size_t TransferSink::Write(const char* data, std::size_t size) {
-  lastByte_ = Clock::now();
-  countedBytes_ += static_cast<std::int64_t>(size);
+  CountArrival(static_cast<std::int64_t>(size));
   for (std::size_t offset = 0; offset < size; offset += kBlockSize) {
     if (!WriteBlock(data + offset, std::min(kBlockSize, size - offset))) return 0;
   }
@@ -134,31 +145,47 @@ std::size_t TransferSink::Write(const char* data, std::size_t size) {
 bool TransferSink::WriteBlock(const char* data, std::size_t size) {
   if (!begun_) return Fail(Abort::Refused);
   if (options_.StopRequested()) return Fail(Abort::Stopped);
-  if (BeyondLimit(done_ + static_cast<std::int64_t>(size))) return Fail(Abort::TooLarge);
-  if (!file_.Write(data, size)) return Fail(Abort::FileFailed);
-  done_ += static_cast<std::int64_t>(size);
+  const auto bytes = static_cast<std::int64_t>(size);
+  if (BeyondLimit(done_ + bytes)) return Fail(Abort::TooLarge);
+  if (LeavesTooLittleRoom(bytes)) return Fail(Abort::NoRoom);
+  if (!file_.Write(data, size)) {
+    return Fail(file_.OutOfSpace() ? Abort::DiskFull : Abort::FileFailed);
+  }
+  done_ += bytes;
   Report(DownloadPhase::Block);
   return true;
 }
 
 bool TransferSink::Tick() {
   if (options_.StopRequested()) return Fail(Abort::Stopped);
+  if (options_.PastDeadline(transferBegan_)) return Fail(Abort::DeadlinePassed);
   const Clock::time_point now = Clock::now();
-  if (now - lastByte_ > options_.settings.receiveTimeout || Crawling(now)) {
+  if (now - lastByte_ > options_.settings.receiveTimeout || crawl_.TooSlow(now)) {
     return Fail(Abort::TimedOut);
   }
+  if (leastRate_ && leastRate_->TooSlow(now)) return Fail(Abort::TooSlow);
   return true;
 }
 
-// Counted in whole receive time-outs from the answer's first line on, so that the server's wait
-// before it answers is judged as silence alone.
-bool TransferSink::Crawling(Clock::time_point now) {
-  const DownloadSettings& settings = options_.settings;
-  if (!countedSince_ || now - *countedSince_ < settings.receiveTimeout) return false;
-  const bool crawling = countedBytes_ < settings.leastBytesPerTimeout;
-  countedSince_ = now;
-  countedBytes_ = 0;
-  return crawling;
+// Every byte of the answer counts, its header lines too, so that the rates are judged from its
+// first line on.
+void TransferSink::CountArrival(std::int64_t bytes) {
+  lastByte_ = Clock::now();
+  crawl_.Count(lastByte_, bytes);
+  if (leastRate_) leastRate_->Count(lastByte_, bytes);
+}
+
+// Asked again before every block, since other programs fill the disk too. A volume that cannot
+// tell its space is not held back.
+bool TransferSink::LeavesTooLittleRoom(std::int64_t bytes) const {
+  if (!options_.keepFree) return false;
+  const std::optional<VolumeSpace> space = SpaceOfVolume(file_.Folder());
+  if (!space) return false;
+  const FreeSpaceMargin& margin = *options_.keepFree;
+  const std::uintmax_t kept = std::max<std::uintmax_t>(
+      static_cast<std::uintmax_t>(std::max<std::int64_t>(margin.bytes, 0)),
+      space->total / 100 * static_cast<std::uintmax_t>(std::max(margin.percentOfVolume, 0)));
+  return space->free < kept || space->free - kept < static_cast<std::uintmax_t>(bytes);
 }
 
 // "Content-Range: bytes 1000-4999/5000" must start where the kept part ends.

@@ -1,8 +1,9 @@
 #pragma once
 
 // Receives one request's answer from libcurl: accepts or refuses it once its headers are in,
-// streams the body into the part file, reports progress, and looks at the stop check and the
-// receive time-out between blocks, while the server keeps silent and while it crawls.
+// streams the body into the part file, reports progress, and looks at the stop check, the
+// deadline, the receive time-out, the least rates and the free space between blocks, while the
+// server keeps silent and while it crawls.
 
 #include <chrono>
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include "CurlHandle.h"
 #include "DownloadOptions.h"
 #include "PartFile.h"
+#include "RateWatch.h"
 
 namespace tw {
 
@@ -26,13 +28,19 @@ public:
     FailedInside,
     FileFailed,
     TooLarge,
+    DiskFull,
+    NoRoom,
+    DeadlinePassed,
+    TooSlow,
     Refused,
     ResumeRefused
   };
+  using Clock = std::chrono::steady_clock;
 
-  // With a resume offset the request asked for the rest of the kept part file from there.
+  // With a resume offset the request asked for the rest of the kept part file from there. The
+  // deadline counts from when the transfer began, before its first request.
   TransferSink(const CurlHandle& request, PartFile& file, const DownloadOptions& options,
-               std::uintmax_t resumeFrom);
+               std::uintmax_t resumeFrom, Clock::time_point transferBegan);
   TransferSink(const TransferSink&) = delete;
   TransferSink& operator=(const TransferSink&) = delete;
 
@@ -41,12 +49,11 @@ public:
   Abort AbortReason() const { return abort_; }
   // After the transfer ended normally: puts the file in place. 0, or the error code.
   int Complete();
-  // After a failed transfer: keeps or removes the part file.
-  void Abandon(bool keepPartial);
+  // After a failed transfer: keeps the part file for a later resume when the options ask for that
+  // and the failure was the network's, else removes it.
+  void Abandon();
 
 private:
-  using Clock = std::chrono::steady_clock;
-
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* sink);
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* sink);
   static int OnTick(void* sink, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
@@ -58,8 +65,10 @@ private:
   std::size_t Write(const char* data, std::size_t size);
   bool WriteBlock(const char* data, std::size_t size);
   bool Tick();
-  bool Crawling(Clock::time_point now);
   bool Begin(int status);
+  // Whether writing that many more bytes would leave less free space than the options keep.
+  bool LeavesTooLittleRoom(std::int64_t bytes) const;
+  void CountArrival(std::int64_t bytes);
   bool ResumesWhereAsked() const;
   bool ArrivedWhole() const;
   bool BeyondLimit(std::int64_t size) const;
@@ -70,14 +79,16 @@ private:
   PartFile& file_;
   const DownloadOptions& options_;
   const std::uintmax_t resumeFrom_;
+  const Clock::time_point transferBegan_;
   Abort abort_ = Abort::None;
   bool begun_ = false;
   std::int64_t total_ = 0;
   std::int64_t done_ = 0;
   Clock::time_point lastByte_ = Clock::now();
-  // Since when the bytes of the answer are counted, from its first line on.
-  std::optional<Clock::time_point> countedSince_;
-  std::int64_t countedBytes_ = 0;
+  // In whole receive time-outs: a server that sends a byte now and then.
+  RateWatch crawl_;
+  // The options' least rate, when they ask for one.
+  std::optional<RateWatch> leastRate_;
 };
 
 }  // namespace tw

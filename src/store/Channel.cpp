@@ -4,8 +4,6 @@
 #include <atomic>
 #include <utility>
 
-#include "Resources.h"
-
 namespace tw {
 
 void Channel::TakeTypedPassword(OptionalText typed) {
@@ -31,14 +29,6 @@ std::u16string AtTimeOfNow(std::u16string_view text) {
 void Channel::SetErrorText(const OptionalText& text, bool withTime) {
   errorText = text;
   if (withTime) errorText = AtTimeOfNow(text.value_or(u""));
-}
-
-void Channel::SetErrorText(StringId text, bool withTime) {
-  SetErrorText(ResourceString(text), withTime);
-}
-
-void Channel::SetErrorText(StringId text, int number, bool withTime) {
-  SetErrorText(ResourceString(text) + IntToText(number), withTime);
 }
 
 std::uint64_t Channel::NewItemListId() {

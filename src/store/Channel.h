@@ -17,7 +17,6 @@
 #include "ChannelImage.h"
 #include "FeedItem.h"
 #include "FeedKind.h"
-#include "StringId.h"
 #include "Text.h"
 #include "TimeStamp.h"
 #include "UpdateInterval.h"
@@ -93,12 +92,9 @@ public:
   std::int32_t NewItemCount() const { return newItemCount_; }
   void SetNewItemCount(std::int32_t count);
 
-  // With the time flag, "@" and the current local time follow the text, so the user sees when the
-  // failure happened. The shorthands take the text from the string table, the second one with a
-  // number (an error code) behind it.
+  // With the time flag, "@" and the current local time follow the text (AtTimeOfNow), so the
+  // user sees when the failure happened.
   void SetErrorText(const OptionalText& text, bool withTime);
-  void SetErrorText(StringId text, bool withTime);
-  void SetErrorText(StringId text, int number, bool withTime);
 
   // Swaps in a fresh list and hands back the previous one. The keys of the previous items name
   // nothing from now on; the counts are left to the caller.

@@ -2,18 +2,23 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <system_error>
 #include <utility>
 
+#include "BackOff.h"
 #include "ChannelFiles.h"
 #include "DataFolderDownload.h"
+#include "FailureText.h"
 #include "FileServices.h"
 #include "LeftoverFiles.h"
 #include "OfflineContent.h"
 #include "ReadStateCarryOver.h"
+#include "Resources.h"
 #include "ScopedDataConnection.h"
 #include "StoredFeed.h"
+#include "TransferLimits.h"
 
 namespace tw {
 
@@ -35,6 +40,11 @@ void RemoveFile(const fs::path& file) {
 
 DownloadResult FetchLogo(const LogoFetch& logo, StorageLayout& layout, DataConnection& connection) {
   return DownloadToDataFolder(logo.url, logo.localName, logo.options, layout, connection);
+}
+
+OptionalText LogoFailureText(int code, const DownloadSettings& settings) {
+  if (code == 0 || code == kDownloadStopped) return std::nullopt;
+  return AtTimeOfNow(FailureText(code, TransferKind::Logo, settings));
 }
 
 ChannelRefresh::ChannelRefresh(const RefreshServices& services, const RefreshSnapshot& snapshot)
@@ -70,7 +80,7 @@ void ChannelRefresh::Steps() {
   if (!snapshot_.url || snapshot_.url->empty()) return;
   // Without its password the feed could only fail with a text that does not say why.
   if (snapshot_.passwordUnreadable) {
-    Fail(RefreshEnd::PasswordUnreadable, StringId::SavedPasswordUnreadable, std::nullopt);
+    Fail(RefreshEnd::PasswordUnreadable, ResourceString(StringId::SavedPasswordUnreadable));
     return;
   }
   // The channel is claimed: nothing else writes in its folder now but a podcast's download.
@@ -86,7 +96,11 @@ void ChannelRefresh::Steps() {
   if (fetched.result.errorCode == kDownloadStopped) {
     result_.end = RefreshEnd::Stopped;
   } else if (!fetched.result.success) {
-    Fail(RefreshEnd::DownloadFailed, StringId::DownloadFailed, fetched.result.errorCode);
+    const int code = fetched.result.errorCode;
+    result_.downloadCode = code;
+    Fail(RefreshEnd::DownloadFailed,
+         FailureText(code, TransferKind::Feed, services_.settings, fetched.serverRetryTime),
+         fetched.serverRetryTime);
   } else {
     Complete(*stored, fetched.incoming);
   }
@@ -99,27 +113,25 @@ FetchedFeed ChannelRefresh::Bring() const {
 }
 
 FetchedFeed ChannelRefresh::FetchHere() const {
-  const std::optional<FeedFetchJob> job =
-      FeedFetchJobOf(snapshot_, kSingleRefreshSuffix,
-                     TransferOptions(services_, CredentialsOf(snapshot_)), services_.layout);
+  const std::optional<FeedFetchJob> job = FeedFetchJobOf(
+      snapshot_, kSingleRefreshSuffix, TransferOptions(services_, CredentialsOf(snapshot_)),
+      services_.layout, run_.waits);
   return job ? FetchFeed(*job, services_.layout, services_.connection) : FetchImpossible();
 }
 
 void ChannelRefresh::Complete(const fs::path& stored, const fs::path& incoming) {
   services_.observer.StepProgress(id_, StringId::ParsingChannel);
   if (!ReadFeed(stored, incoming)) {
-    Fail(RefreshEnd::ParseFailed, StringId::ParseFailed, std::nullopt);
+    Fail(RefreshEnd::ParseFailed, ResourceString(StringId::ParseFailed));
     return;
   }
   result_.updateTime.Set(TimeStamp::NowUtc());
   services_.observer.StepProgress(id_, StringId::DownloadingImage);
-  std::optional<LogoFetch> logo = LogoOfChannel();
-  if (logo && !run_.runTransfer) {
-    FetchLogo(*logo, services_.layout, services_.connection);
-  } else {
-    leftLogo_ = std::move(logo);
-  }
-  FetchOfflineContent();
+  TransferFailures failures(services_.settings);
+  FetchLogoHere(failures);
+  FetchOfflineContent(failures);
+  result_.offlineFailures = failures.Texts();
+  result_.lackedRoom = failures.DiskFull();
   KeepItemState(stored);
   TakeFeed();
 }
@@ -172,14 +184,28 @@ std::optional<LogoFetch> ChannelRefresh::LogoOfChannel() const {
     return std::nullopt;
   }
   // The feed names its logo's address, so only the feed's own server gets the credentials.
-  return LogoFetch{
-      *image.url, *image.localName,
-      TransferOptions(services_.settings, services_.stops, CredentialsFor(working_, *image.url))};
+  DownloadOptions options =
+      TransferOptions(services_.settings, services_.stops, CredentialsFor(working_, *image.url));
+  LimitTransfer(options, TransferKind::Logo);
+  return LogoFetch{*image.url, *image.localName, std::move(options)};
 }
 
-void ChannelRefresh::FetchOfflineContent() {
-  const OfflineContext context{services_.layout, services_.connection, services_.settings,
-                               services_.stops.refresh, run_.runTransfer};
+// Alone, the logo comes now and its failure goes into the result; a refresh of all channels
+// takes it (TakeLogo) and tells its failure later.
+void ChannelRefresh::FetchLogoHere(TransferFailures& failures) {
+  std::optional<LogoFetch> logo = LogoOfChannel();
+  if (!logo || run_.runTransfer) {
+    leftLogo_ = std::move(logo);
+    return;
+  }
+  const int code = FetchLogo(*logo, services_.layout, services_.connection).errorCode;
+  failures.Add(TransferKind::Logo, code);
+  result_.errorText = LogoFailureText(code, services_.settings);
+}
+
+void ChannelRefresh::FetchOfflineContent(TransferFailures& failures) {
+  const OfflineContext context{services_.layout,        services_.connection, services_.settings,
+                               services_.stops.refresh, run_.runTransfer,     &failures};
   if (!snapshot_.showEmbedImages) {
     StripImages(working_, context);
   } else if (snapshot_.dwnldEmbedImages) {
@@ -214,15 +240,16 @@ void ChannelRefresh::TakeFeed() {
   result_.itemsChanged = result_.itemsChanged || working_.itemsChanged;
 }
 
-void ChannelRefresh::Fail(RefreshEnd end, StringId text, std::optional<int> code) {
+void ChannelRefresh::Fail(RefreshEnd end, const std::u16string& text,
+                          const TimeStamp& serverRetryTime) {
   result_.end = end;
-  result_.downloadCode = code.value_or(0);
-  if (code) {
-    working_.SetErrorText(text, *code, true);
-  } else {
-    working_.SetErrorText(text, true);
-  }
-  result_.errorText = working_.errorText;
+  result_.errorText = AtTimeOfNow(text);
+  // A count from a file may be anything.
+  result_.failuresInRow =
+      std::clamp(snapshot_.failuresInRow, 0, std::numeric_limits<std::int32_t>::max() - 1) + 1;
+  result_.serverRetryTime = serverRetryTime;
+  result_.retryTime = RetryTimeAfter(result_.failuresInRow, snapshot_.updateInterval,
+                                     services_.settings.firstBackOff, serverRetryTime);
 }
 
 }  // namespace tw

@@ -22,9 +22,11 @@
 #include "RefreshResult.h"
 #include "RefreshServices.h"
 #include "RefreshSnapshot.h"
+#include "ServerWaits.h"
 #include "StorageLayout.h"
-#include "StringId.h"
+#include "TimeStamp.h"
 #include "TransferBatch.h"
+#include "TransferFailures.h"
 
 namespace tw {
 
@@ -35,19 +37,23 @@ struct LogoFetch {
   DownloadOptions options;
 };
 DownloadResult FetchLogo(const LogoFetch& logo, StorageLayout& layout, DataConnection& connection);
+// What the channel's error text says of a logo that did not come, with the time; none when it
+// came or was stopped.
+OptionalText LogoFailureText(int code, const DownloadSettings& settings);
 
 class ChannelRefresh {
 public:
   // Brings the feed at the download step: the fetch-ahead of a refresh of all channels has it
   // ready. When it has none, the feed is downloaded there and then.
   using Fetch = std::function<std::optional<FetchedFeed>()>;
-  // What a refresh of all channels lends the refresh of each channel: its feed fetched ahead, and
-  // the download threads, which fetch the channel's pictures a few at a time within their limits.
-  // The logo is left to the caller (TakeLogo), who can fetch it beside the next channels' feeds
-  // rather than make every channel wait for its own.
+  // What a refresh of all channels lends the refresh of each channel: its feed fetched ahead, the
+  // download threads, which fetch the channel's pictures a few at a time within their limits, and
+  // the servers that asked to be left alone. The logo is left to the caller (TakeLogo), who can
+  // fetch it beside the next channels' feeds rather than make every channel wait for its own.
   struct InRun {
     Fetch fetch;
     TransferRunner runTransfer;
+    ServerWaits* waits = nullptr;
   };
 
   ChannelRefresh(const RefreshServices& services, const RefreshSnapshot& snapshot);
@@ -68,10 +74,12 @@ private:
   bool ReadFeed(const std::filesystem::path& stored, const std::filesystem::path& incoming);
   void MakeWorkingChannel(const std::filesystem::path& stored, bool readStored);
   std::optional<LogoFetch> LogoOfChannel() const;
-  void FetchOfflineContent();
+  void FetchLogoHere(TransferFailures& failures);
+  void FetchOfflineContent(TransferFailures& failures);
   void KeepItemState(const std::filesystem::path& stored);
   void TakeFeed();
-  void Fail(RefreshEnd end, StringId text, std::optional<int> code);
+  // Shows the text with the time of the failure and backs the channel off.
+  void Fail(RefreshEnd end, const std::u16string& text, const TimeStamp& serverRetryTime = {});
 
   const RefreshServices& services_;
   const RefreshSnapshot& snapshot_;

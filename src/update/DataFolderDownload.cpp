@@ -3,6 +3,7 @@
 #include "ChannelFiles.h"
 #include "Downloader.h"
 #include "FileServices.h"
+#include "TransferLimits.h"
 #include "UrlParts.h"
 
 namespace tw {
@@ -32,6 +33,7 @@ DownloadResult DownloadPodcastFile(std::u16string_view url, std::u16string_view 
                                    DataConnection& connection) {
   DownloadOptions podcast = options;
   podcast.keepPartialForResume = true;
+  LimitTransfer(podcast, TransferKind::Podcast);
   return DownloadToDataFolder(url, relativeName, podcast, layout, connection);
 }
 

@@ -28,8 +28,8 @@ DownloadResult DownloadToDataFolder(std::u16string_view url, std::u16string_view
 // to have the password sent to a server of its choosing.
 std::optional<Credentials> CredentialsFor(const Channel& channel, std::u16string_view address);
 
-// Downloads a podcast into its file in the data folder, keeping a broken transfer's part for the
-// next attempt to resume.
+// Downloads a podcast into its file in the data folder with a podcast's limits, keeping a broken
+// transfer's part for the next attempt to resume.
 DownloadResult DownloadPodcastFile(std::u16string_view url, std::u16string_view relativeName,
                                    const DownloadOptions& options, StorageLayout& layout,
                                    DataConnection& connection);

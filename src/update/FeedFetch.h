@@ -4,7 +4,6 @@
 // the stored feed is replaced only once that copy reads as a feed: a server that answers with an
 // error page must not cost the user the items and read state already kept.
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,7 +12,9 @@
 #include "DataConnection.h"
 #include "DownloadOptions.h"
 #include "RefreshSnapshot.h"
+#include "ServerWaits.h"
 #include "StorageLayout.h"
+#include "TimeStamp.h"
 
 namespace tw {
 
@@ -22,30 +23,32 @@ namespace tw {
 inline constexpr std::u16string_view kFetchAheadSuffix = u".ahead";
 inline constexpr std::u16string_view kSingleRefreshSuffix = u".new";
 
-// No feed comes near this; a server that sends without end fails the channel with
-// kDownloadTooLarge instead of filling the disk.
-inline constexpr std::int64_t kFeedSizeLimit = 64 * 1024 * 1024;
-
 struct FeedFetchJob {
   std::u16string url;
   // Relative to the data folder: the stored feed's name with a suffix.
   std::u16string incomingName;
   std::filesystem::path incoming;
   DownloadOptions options;
+  // In a refresh of all channels: the servers that asked to be left alone, which the fetch asks
+  // first and tells of a server that asks it. None: the server is asked whatever it said before.
+  ServerWaits* waits = nullptr;
 };
 
 struct FetchedFeed {
   DownloadResult result;
   // Where the copy went; empty when nothing was fetched for lack of a job.
   std::filesystem::path incoming;
+  // Until when the server asked to be left alone: it answered 429 or 503 with a Retry-After, or
+  // it was not asked for that reason (kDownloadServerWaits). Invalid otherwise.
+  TimeStamp serverRetryTime;
 };
 
-// Taken from the channel's snapshot, with the options limited to kFeedSizeLimit. None when the
-// channel has no address, when its saved password did not open, or when the name of its stored
-// feed would reach beyond the channel's own files.
+// Taken from the channel's snapshot, with the options limited as a feed's. None when the channel
+// has no address, when its saved password did not open, or when the name of its stored feed would
+// reach beyond the channel's own files.
 std::optional<FeedFetchJob> FeedFetchJobOf(const RefreshSnapshot& channel,
                                            std::u16string_view suffix, DownloadOptions options,
-                                           StorageLayout& layout);
+                                           StorageLayout& layout, ServerWaits* waits = nullptr);
 // Replaces what an earlier, broken run may have left under the name, so that only a copy that
 // this fetch brought is ever read.
 FetchedFeed FetchFeed(const FeedFetchJob& job, StorageLayout& layout, DataConnection& connection);

@@ -6,20 +6,11 @@
 #include <system_error>
 #include <utility>
 
-#include "Text.h"
-#include "UrlParts.h"
+#include "WebAddress.h"
 
 namespace tw {
 
 namespace {
-
-// Host and port, as the connection limits of the transfer layer count them: two servers on one
-// machine are two servers.
-std::u16string ServerOf(std::u16string_view url) {
-  UrlParts parts;
-  SplitUrl(parts, url);
-  return FoldCase(parts.host) + u":" + IntToText(parts.port);
-}
 
 void RunTransfer(const std::function<void()>& transfer) {
   try {

@@ -53,16 +53,15 @@ DownloadOptions BaseOptions(const OfflineContext& context) {
 }
 
 DownloadOptions OptionsFor(const Channel& channel, const OfflineContext& context,
-                           std::u16string_view address) {
+                           std::u16string_view address, TransferKind kind) {
   DownloadOptions options = BaseOptions(context);
   options.credentials = CredentialsFor(channel, address);
+  LimitTransfer(options, kind);
   return options;
 }
 
-DownloadResult Fetch(const Channel& channel, const OfflineContext& context,
-                     std::u16string_view address, std::u16string_view relativeName) {
-  return DownloadToDataFolder(address, relativeName, OptionsFor(channel, context, address),
-                              context.layout, context.connection);
+void Tell(const OfflineContext& context, TransferKind kind, int code) {
+  if (context.failures) context.failures->Add(kind, code);
 }
 
 // The story screen reads a story as UTF-8, so a page in another character set is kept converted;
@@ -114,7 +113,8 @@ void FetchImages(const Channel& channel, std::vector<ImageItem>& items,
       if (!address) continue;
       batch.Add(*address, [&context, &result = pending.errorCodes[n], url = *address,
                            name = images.localNames[n],
-                           options = OptionsFor(channel, context, *address)] {
+                           options =
+                               OptionsFor(channel, context, *address, TransferKind::Picture)] {
         result =
             DownloadToDataFolder(url, name, options, context.layout, context.connection).errorCode;
       });
@@ -139,6 +139,9 @@ void StripImages(Channel& channel, const OfflineContext& context) {
 void DownloadEmbeddedImages(Channel& channel, const OfflineContext& context) {
   std::vector<ImageItem> items = RewriteItems(channel, context);
   FetchImages(channel, items, context);
+  for (const ImageItem& pending : items) {
+    for (const int code : pending.errorCodes) Tell(context, TransferKind::Picture, code);
+  }
   for (ImageItem& pending : items) {
     const std::vector<int>& codes = pending.errorCodes;
     if (std::find(codes.begin(), codes.end(), kDownloadStopped) != codes.end()) return;
@@ -157,7 +160,10 @@ void DownloadStories(Channel& channel, const OfflineContext& context) {
     const OptionalText& link = items[index]->link;
     if (link && IsWebAddress(*link)) {
       const std::u16string name = StoryFileName(channel.ID, static_cast<int>(index));
-      const DownloadResult story = Fetch(channel, context, *link, name);
+      const DownloadResult story = DownloadToDataFolder(
+          *link, name, OptionsFor(channel, context, *link, TransferKind::Story), context.layout,
+          context.connection);
+      Tell(context, TransferKind::Story, story.errorCode);
       if (story.success) KeepStoryInUtf8(context.layout, name, story.contentType);
     }
   }
@@ -170,6 +176,7 @@ DownloadResult DownloadPodcasts(Channel& channel, const OfflineContext& context)
     if (!item->HasEnclosure() || !IsWebAddress(*item->enclosureUrl)) continue;
     last =
         DownloadPodcast(channel, *item, BaseOptions(context), context.layout, context.connection);
+    Tell(context, TransferKind::Podcast, last.errorCode);
   }
   return last;
 }

@@ -16,6 +16,7 @@
 #include "FeedItem.h"
 #include "StorageLayout.h"
 #include "TransferBatch.h"
+#include "TransferFailures.h"
 
 namespace tw {
 
@@ -28,12 +29,15 @@ struct OfflineContext {
   // Where the pictures are fetched: a refresh of all channels lends its download threads, which
   // take a few at a time within their limits per server. None: one after another, here.
   TransferRunner runTransfer = {};
+  // Where the steps tell how their transfers failed; none: nowhere.
+  TransferFailures* failures = nullptr;
 };
 
 // Each step looks at stopRefresh before every item and hands it to every transfer as the stop
 // check; an item whose step was stopped is left as it was before. Downloads that fail are passed
-// over. Only web (http, https) addresses are fetched; pictures and stories are sent the channel's
-// user name and password only when they come from the server of its feed.
+// over, told to context.failures. Each transfer gets the limits of its kind (TransferLimits). Only
+// web (http, https) addresses are fetched; pictures and stories are sent the channel's user name
+// and password only when they come from the server of its feed.
 
 // Removes every img tag from the items' texts.
 void StripImages(Channel& channel, const OfflineContext& context);

@@ -7,10 +7,9 @@
 
 #include "ChannelFiles.h"
 #include "DataFolderDownload.h"
+#include "FailureText.h"
 #include "RefreshServices.h"
 #include "RefreshSnapshot.h"
-#include "Resources.h"
-#include "Text.h"
 
 namespace tw {
 
@@ -37,19 +36,16 @@ RefreshOutcome OutcomeOf(const DownloadResult& result) {
   return result.errorCode == kDownloadStopped ? RefreshOutcome::Stopped : RefreshOutcome::Failed;
 }
 
-PodcastResult ResultOf(const ItemKey& item, const DownloadResult& download) {
+PodcastResult ResultOf(const ItemKey& item, const DownloadResult& download,
+                       const DownloadSettings& settings) {
   PodcastResult result{item, OutcomeOf(download), std::nullopt};
   if (result.outcome == RefreshOutcome::Failed) {
-    result.errorText = PodcastFailureText(download.errorCode);
+    result.errorText = FailureText(download.errorCode, TransferKind::Podcast, settings);
   }
   return result;
 }
 
 }  // namespace
-
-std::u16string PodcastFailureText(int downloadCode) {
-  return ResourceString(StringId::PodcastDownloadFailed) + IntToText(downloadCode);
-}
 
 PodcastDownload::PodcastDownload(PodcastServices services) : services_(services) {}
 
@@ -103,7 +99,7 @@ void PodcastDownload::Run(const Job& job, const RefreshCompletion& completion) {
   const DownloadResult result =
       DownloadPodcastFile(job.url, job.fileName, options, services_.layout, services_.connection);
   if (shown) observer.EndPodcast(id);
-  observer.PodcastDone(ResultOf(job.item, result), completion);
+  observer.PodcastDone(ResultOf(job.item, result, services_.settings), completion);
   services_.stops.podcast = false;
   running_ = false;
 }

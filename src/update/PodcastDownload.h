@@ -30,10 +30,6 @@ struct PodcastServices {
   DownloadSettings settings = {};
 };
 
-// What a podcast download that failed with the code tells the user: "Failed to download the
-// podcast; Error code: " and the code, as a channel's failure reads.
-std::u16string PodcastFailureText(int downloadCode);
-
 class PodcastDownload {
 public:
   explicit PodcastDownload(PodcastServices services);

@@ -11,13 +11,15 @@
 #include "Channel.h"
 #include "RefreshObserver.h"
 #include "RefreshResult.h"
+#include "Text.h"
 
 namespace tw {
 
 struct PodcastResult {
   ItemKey item;
   RefreshOutcome outcome = RefreshOutcome::Failed;
-  // With Failed: what the user is told, made by PodcastFailureText.
+  // With Failed: what the user is told, made by FailureText: "Failed to download the podcast;
+  // Error code: 404 (not found)".
   OptionalText errorText;
 };
 

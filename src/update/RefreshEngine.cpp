@@ -1,12 +1,16 @@
 #include "RefreshEngine.h"
 
+#include <algorithm>
 #include <exception>
+#include <mutex>
+#include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "ScopedDataConnection.h"
 #include "StorePersistence.h"
+#include "TransferFailures.h"
 
 namespace tw {
 
@@ -25,7 +29,8 @@ ChannelList RefreshOrder(const ChannelList& listed, const ChannelList& all) {
   return order;
 }
 
-void Count(RefreshTally& tally, RefreshOutcome outcome) {
+void Count(RefreshTally& tally, RefreshOutcome outcome, bool lackedRoom) {
+  tally.lackedRoom = tally.lackedRoom || lackedRoom;
   switch (outcome) {
     case RefreshOutcome::Refreshed:
       ++tally.refreshed;
@@ -41,8 +46,38 @@ void Count(RefreshTally& tally, RefreshOutcome outcome) {
 
 }  // namespace
 
+// A logo fetched beside the next channels' feeds ends after its channel's result was told, on a
+// download thread; its failure waits here for the run's own thread, which alone tells the
+// observer.
+class RefreshEngine::LateLogos {
+public:
+  struct Failure {
+    std::int32_t channelId;
+    std::u16string errorText;
+    bool lackedRoom;
+  };
+
+  void Add(Failure failure) {
+    const std::lock_guard lock(mutex_);
+    failures_.push_back(std::move(failure));
+  }
+  std::vector<Failure> Take() {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(failures_, {});
+  }
+
+private:
+  std::mutex mutex_;
+  std::vector<Failure> failures_;
+};
+
 bool TimerTickStartsRefresh(const ChannelStore& store, bool refreshRunning) {
-  return store.autoUpdate && !refreshRunning && store.AnyChannelDue();
+  if (!store.autoUpdate || refreshRunning) return false;
+  const ServerWaits waits(store);
+  const ChannelList all = StoreChannels(store);
+  return std::any_of(all.begin(), all.end(), [&](const ChannelPtr& channel) {
+    return IsChannelDueNow(store, *channel, waits);
+  });
 }
 
 ChannelList StoreChannels(const ChannelStore& store) {
@@ -69,7 +104,8 @@ bool RefreshEngine::RefreshChannel(ChannelPtr channel, bool onWorker, RefreshCom
   if (kind != SingleRefresh::Aside) services_.stops.refresh = false;
   if (kind == SingleRefresh::Running) completion = RunningUntil(std::move(completion));
   if (!claims_.Claim(channel->ID, completion)) return false;
-  const auto snapshot = std::make_shared<const RefreshSnapshot>(TakeRefreshSnapshot(*channel));
+  const auto snapshot =
+      std::make_shared<const RefreshSnapshot>(TakeRefreshSnapshot(services_.store, *channel));
   if (!onWorker) {
     RefreshClaimed(*snapshot, std::move(completion));
     return true;
@@ -128,10 +164,11 @@ std::shared_ptr<const RefreshEngine::Run> RefreshEngine::BeginAll(bool force,
   services_.stops.refresh = false;
   claims_.ForgetLeft();
   auto run = std::make_shared<Run>();
+  if (!force) run->waits = std::make_unique<ServerWaits>(store);
   for (const ChannelPtr& channel : RefreshOrder(listed, StoreChannels(store))) {
-    if (!force && !store.IsChannelDue(*channel)) continue;
-    run->channels.push_back(TakeRefreshSnapshot(*channel));
-    run->fetchAhead.push_back(FetchAheadJob(run->channels.back()));
+    if (!force && !IsChannelDueNow(store, *channel, *run->waits)) continue;
+    run->channels.push_back(TakeRefreshSnapshot(store, *channel));
+    run->fetchAhead.push_back(FetchAheadJob(run->channels.back(), *run->waits));
   }
   return run;
 }
@@ -150,50 +187,74 @@ RefreshTally RefreshEngine::RunAll(const Run& run) {
 }
 
 void RefreshEngine::RefreshInOrder(const Run& run, RefreshTally& tally) {
-  FetchAhead ahead(run.fetchAhead, services_.fetchAhead, services_.layout, services_.connection);
-  for (std::size_t place = 0; place < run.channels.size() && !services_.stops.refresh; ++place) {
-    const RefreshSnapshot& snapshot = run.channels[place];
-    if (claims_.ClaimUnlessLeft(snapshot.channelId)) {
-      Count(tally, RefreshAhead(ahead, place, snapshot));
+  LateLogos logos;
+  {
+    FetchAhead ahead(run.fetchAhead, services_.fetchAhead, services_.layout, services_.connection);
+    for (std::size_t place = 0; place < run.channels.size() && !services_.stops.refresh; ++place) {
+      if (claims_.ClaimUnlessLeft(run.channels[place].channelId)) {
+        RefreshAhead(ahead, place, run, logos, tally);
+      }
+      ahead.Pass(place);
+      TellLateLogos(logos, tally);
     }
-    ahead.Pass(place);
   }
+  // The last logos are in once the download threads have gone.
+  TellLateLogos(logos, tally);
 }
 
 // The channel's pictures and logo share the download threads with the next feeds; the logo is
 // fetched beside the next channels. The channel stays claimed until its logo is in, so that no
 // other refresh writes the same file meanwhile; its refresh is reported done at once.
-RefreshOutcome RefreshEngine::RefreshAhead(FetchAhead& ahead, std::size_t place,
-                                           const RefreshSnapshot& snapshot) {
+void RefreshEngine::RefreshAhead(FetchAhead& ahead, std::size_t place, const Run& run,
+                                 LateLogos& logos, RefreshTally& tally) {
+  const RefreshSnapshot& snapshot = run.channels[place];
   const std::int32_t id = snapshot.channelId;
   ChannelRefresh refresh(services_, snapshot);
   RefreshResult result =
       refresh.Run({[&ahead, place] { return ahead.Take(place); },
                    [&ahead](std::u16string_view url, std::function<void()> transfer) {
                      ahead.RunLater(url, std::move(transfer));
-                   }});
+                   },
+                   run.waits.get()});
   std::optional<LogoFetch> logo = refresh.TakeLogo();
+  const bool lackedRoom = result.lackedRoom;
   const RefreshOutcome outcome = Deliver(std::move(result));
+  Count(tally, outcome, lackedRoom);
   if (!logo) {
     Finish(id, outcome, {});
-    return outcome;
+    return;
   }
   services_.observer.RefreshDone(id, outcome, {});
   // Copied first: the transfer below takes the logo.
   const std::u16string url = logo->url;
-  ahead.RunLater(url, [this, id, outcome, logo = std::move(*logo)] {
-    FetchLogo(logo, services_.layout, services_.connection);
+  ahead.RunLater(url, [this, id, outcome, &logos, logo = std::move(*logo)] {
+    const int code = FetchLogo(logo, services_.layout, services_.connection).errorCode;
+    if (OptionalText text = LogoFailureText(code, services_.settings)) {
+      logos.Add({id, std::move(*text), IsLackOfRoom(code)});
+    }
     Report(id, outcome, claims_.Release(id));
   });
-  return outcome;
+}
+
+void RefreshEngine::TellLateLogos(LateLogos& logos, RefreshTally& tally) const {
+  for (LateLogos::Failure& failure : logos.Take()) {
+    RefreshResult result;
+    result.channelId = failure.channelId;
+    result.end = RefreshEnd::LogoFailed;
+    result.errorText = std::move(failure.errorText);
+    services_.observer.RefreshResultReady(std::move(result));
+    tally.lackedRoom = tally.lackedRoom || failure.lackedRoom;
+  }
 }
 
 // A channel that a single refresh holds now is left to it: what was fetched ahead for it would
 // most likely be thrown away.
-std::optional<FeedFetchJob> RefreshEngine::FetchAheadJob(const RefreshSnapshot& snapshot) const {
+std::optional<FeedFetchJob> RefreshEngine::FetchAheadJob(const RefreshSnapshot& snapshot,
+                                                         ServerWaits& waits) const {
   if (claims_.IsClaimed(snapshot.channelId)) return std::nullopt;
   return FeedFetchJobOf(snapshot, kFetchAheadSuffix,
-                        TransferOptions(services_, CredentialsOf(snapshot)), services_.layout);
+                        TransferOptions(services_, CredentialsOf(snapshot)), services_.layout,
+                        &waits);
 }
 
 RefreshCompletion RefreshEngine::RunningUntil(RefreshCompletion completion) {

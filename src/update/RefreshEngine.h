@@ -30,6 +30,7 @@
 #include "RefreshResult.h"
 #include "RefreshServices.h"
 #include "RefreshSnapshot.h"
+#include "ServerWaits.h"
 #include "WorkerThreads.h"
 
 namespace tw {
@@ -39,7 +40,8 @@ inline constexpr int kAutoUpdateTimerId = 100;
 inline constexpr std::chrono::milliseconds kAutoUpdatePeriod{30000};
 
 // What a timer tick decides: start a refresh of the due channels when auto update is on, no
-// refresh runs, and some channel of the store is due.
+// refresh runs, and some channel of the store is due (IsChannelDueNow: neither backing off nor on
+// a server that asked to be left alone).
 bool TimerTickStartsRefresh(const ChannelStore& store, bool refreshRunning);
 
 // Every channel of the store in store order, each once.
@@ -74,7 +76,9 @@ public:
   // Refreshes on a worker every channel (force) or every due one: first the listed channels in
   // their order (the category screen's rows as they stand now), then the rest of the store in
   // store order, none twice. Saves the store first, in this thread. False when a refresh of all
-  // channels runs already or no worker could be made.
+  // channels runs already or no worker could be made. A forced refresh asks every server once
+  // more, whatever it said before; in any run, a server that asks to be left alone is not asked
+  // again by the channels after, which fail with kDownloadServerWaits.
   bool RefreshAll(bool force, const ChannelList& listed);
   // The same in this thread, whose observer calls come in this thread too, but for completions
   // that waited for a channel's logo; none when a refresh of all channels runs already.
@@ -103,15 +107,20 @@ private:
   struct Run {
     std::vector<RefreshSnapshot> channels;
     std::vector<std::optional<FeedFetchJob>> fetchAhead;
+    std::unique_ptr<ServerWaits> waits = std::make_unique<ServerWaits>();
   };
+  class LateLogos;
 
   std::shared_ptr<const Run> BeginAll(bool force, const ChannelList& listed);
   RefreshTally RunAll(const Run& run);
   // Counts into the tally as it goes, so that what was done before a failure still counts.
   void RefreshInOrder(const Run& run, RefreshTally& tally);
-  RefreshOutcome RefreshAhead(FetchAhead& ahead, std::size_t place,
-                              const RefreshSnapshot& snapshot);
-  std::optional<FeedFetchJob> FetchAheadJob(const RefreshSnapshot& snapshot) const;
+  void RefreshAhead(FetchAhead& ahead, std::size_t place, const Run& run, LateLogos& logos,
+                    RefreshTally& tally);
+  // Tells, in the run's own thread, the logos that failed after their channel's result.
+  void TellLateLogos(LateLogos& logos, RefreshTally& tally) const;
+  std::optional<FeedFetchJob> FetchAheadJob(const RefreshSnapshot& snapshot,
+                                            ServerWaits& waits) const;
   // Marks the engine as running until the completion has run.
   RefreshCompletion RunningUntil(RefreshCompletion completion);
   void RefreshClaimed(const RefreshSnapshot& snapshot, RefreshCompletion completion);

@@ -13,12 +13,22 @@ ChannelStatus RestingStatus(const Channel& channel) {
   return channel.hasErrors ? ChannelStatus::Failed : ChannelStatus::Idle;
 }
 
+// A channel that failed is due again only once its back-off has passed; a success forgets it.
+void TakeBackOff(Channel& channel, std::int32_t failuresInRow, const TimeStamp& retryTime,
+                 const TimeStamp& serverRetryTime) {
+  channel.failuresInRow = failuresInRow;
+  channel.retryTime = retryTime;
+  channel.serverRetryTime = serverRetryTime;
+}
+
 void TakeFreshItems(Channel& channel, RefreshResult& result) {
   const bool carried = CarryOverReadState(channel.Items(), result.items);
   channel.AdoptFeed(result.feedKind, std::move(result.items), std::move(result.image),
                     std::move(result.encoding));
   channel.status = ChannelStatus::Idle;
   channel.hasErrors = false;
+  if (result.errorText) channel.errorText = std::move(result.errorText);
+  TakeBackOff(channel, 0, {}, {});
   channel.updateTime = result.updateTime;
   // What the stored feed does not know yet goes into it at the next save.
   if (carried || result.itemsChanged) channel.itemsChanged = true;
@@ -35,6 +45,10 @@ void TakeEnd(Channel& channel, RefreshResult& result) {
       channel.status = ChannelStatus::Failed;
       channel.hasErrors = true;
       channel.errorText = std::move(result.errorText);
+      TakeBackOff(channel, result.failuresInRow, result.retryTime, result.serverRetryTime);
+      break;
+    case RefreshEnd::LogoFailed:
+      channel.errorText = std::move(result.errorText);
       break;
     case RefreshEnd::Stopped:
       channel.status = RestingStatus(channel);
@@ -50,6 +64,7 @@ void TakeEnd(Channel& channel, RefreshResult& result) {
 RefreshOutcome OutcomeOf(RefreshEnd end) {
   switch (end) {
     case RefreshEnd::Refreshed:
+    case RefreshEnd::LogoFailed:
       return RefreshOutcome::Refreshed;
     case RefreshEnd::Stopped:
       return RefreshOutcome::Stopped;

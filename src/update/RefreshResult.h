@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "Channel.h"
 #include "ChannelImage.h"
@@ -31,6 +33,9 @@ enum class RefreshEnd {
   // Stopped by the user: the channel keeps its error state, error text and items, and shows the
   // status that goes with them again.
   Stopped,
+  // After the result of a refresh of all channels, which fetches logos later: the channel's logo
+  // did not come, and errorText says why. Nothing else of the channel changes.
+  LogoFailed,
 };
 
 enum class RefreshOutcome {
@@ -46,8 +51,14 @@ struct RefreshResult {
   std::int32_t channelId = 0;
   RefreshEnd end = RefreshEnd::Untouched;
   int downloadCode = 0;
-  // With a failure: what the channel shows, with the time of the failure.
+  // With a failure: what the channel shows, with the time of the failure. With Refreshed, when
+  // the channel's logo did not come: why.
   OptionalText errorText;
+  // With DownloadFailed or ParseFailed: the channel's failures in a row now and when it is due
+  // again, and until when its server asked to be left alone (invalid when it did not).
+  std::int32_t failuresInRow = 0;
+  TimeStamp retryTime;
+  TimeStamp serverRetryTime;
   // Every refresh that came as far as the download names the channel's stored feed.
   OptionalText storedFeedName;
 
@@ -59,6 +70,10 @@ struct RefreshResult {
   TimeStamp updateTime;
   // The item state could not be written into the fresh stored feed, so the next save must.
   bool itemsChanged = false;
+  // Why files besides the feed did not come (the logo, pictures, stories, podcasts), each once in
+  // words, and whether some of them found no room on the disk.
+  std::vector<std::u16string> offlineFailures;
+  bool lackedRoom = false;
 };
 
 // Puts the result into the store's channel of that ID and hands the channel back; none, with
@@ -71,6 +86,8 @@ struct RefreshTally {
   int refreshed = 0;
   int failed = 0;
   int stopped = 0;
+  // Some file of a refreshed channel found no room on the disk.
+  bool lackedRoom = false;
 };
 
 // After a refresh of all channels that came to some channel, the store-wide interval starts

@@ -5,7 +5,7 @@
 
 namespace tw {
 
-RefreshSnapshot TakeRefreshSnapshot(const Channel& channel) {
+RefreshSnapshot TakeRefreshSnapshot(const ChannelStore& store, const Channel& channel) {
   RefreshSnapshot snapshot;
   snapshot.channelId = channel.ID;
   snapshot.url = channel.xmlUrl;
@@ -21,6 +21,8 @@ RefreshSnapshot TakeRefreshSnapshot(const Channel& channel) {
   snapshot.image = channel.image;
   snapshot.encoding = channel.encoding;
   snapshot.readState = ReadStateOf(channel.Items());
+  snapshot.failuresInRow = channel.failuresInRow;
+  snapshot.updateInterval = store.UpdateIntervalOf(channel);
   return snapshot;
 }
 

@@ -8,6 +8,7 @@
 
 #include "Channel.h"
 #include "ChannelImage.h"
+#include "ChannelStore.h"
 #include "FeedContent.h"
 #include "Text.h"
 
@@ -33,9 +34,14 @@ struct RefreshSnapshot {
   // The read state of the items in memory; empty when they are not in memory, so that the stored
   // feed gives it.
   FeedItemList readState;
+  // For the back-off after a failure: the failures in a row so far, and the channel's update
+  // interval in seconds, which the back-off never exceeds.
+  std::int32_t failuresInRow = 0;
+  std::int64_t updateInterval = 0;
 };
 
-RefreshSnapshot TakeRefreshSnapshot(const Channel& channel);
+// The channel is one of the store's, whose interval it may follow.
+RefreshSnapshot TakeRefreshSnapshot(const ChannelStore& store, const Channel& channel);
 
 // 3, and one more for each offline step that shows its own progress.
 std::int64_t ProgressSteps(const Channel& channel);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CurlUrl.h"
+#include "UrlParts.h"
 
 namespace tw {
 
@@ -51,6 +52,12 @@ OptionalText FetchableImageAddress(std::u16string_view address, const OptionalTe
   if (IsWebAddress(address)) return std::u16string(address);
   if (HasScheme(address) || !link || !IsWebAddress(*link)) return std::nullopt;
   return ResolveAgainst(address, *link);
+}
+
+std::u16string ServerOf(std::u16string_view url) {
+  UrlParts parts;
+  SplitUrl(parts, url);
+  return FoldCase(parts.host) + u":" + IntToText(parts.port);
 }
 
 }  // namespace tw

@@ -17,4 +17,8 @@ bool IsWebAddress(std::u16string_view address);
 // resolved against the item's link when that is a web address; none for anything else.
 OptionalText FetchableImageAddress(std::u16string_view address, const OptionalText& link);
 
+// Host and port, as the connection limits of the transfer layer count them: two servers on one
+// machine are two servers.
+std::u16string ServerOf(std::u16string_view url);
+
 }  // namespace tw

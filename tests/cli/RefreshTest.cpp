@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +95,20 @@ protected:
       ++goodRequests;
       r.set_content(feed, "application/rss+xml");
     });
+    server.Routes().Get("/missing.xml", [this](const httplib::Request&, httplib::Response& r) {
+      ++missingRequests;
+      r.status = 404;
+    });
+    server.Routes().Get("/with-story.xml", [this](const httplib::Request&, httplib::Response& r) {
+      r.set_content(
+          "<rss version=\"2.0\"><channel><title>Stories</title><item><title>One</title>"
+          "<link>" +
+              server.Url("/story.html") + "</link></item></channel></rss>",
+          "application/rss+xml");
+    });
+    server.Routes().Get("/story.html", [](const httplib::Request&, httplib::Response& r) {
+      r.set_content(std::string(50000, 's'), "text/html");
+    });
   }
 
   void Subscribe(const std::vector<Subscription>& channels) const {
@@ -102,6 +117,7 @@ protected:
 
   LocalHttpServer server;
   std::atomic<int> goodRequests{0};
+  std::atomic<int> missingRequests{0};
   CliDataFolder data;
 };
 
@@ -116,8 +132,9 @@ TEST_F(RefreshTest, AFailedChannelFailsTheRunAndBothChannelsShowHowTheyEnded) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "Refreshed 2 channels, 1 failed\n");
   EXPECT_NE(run.err.find("Good: refreshed, 2 items (2 new)\n"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("Missing: failed: Failed to download the channel; Error code: 404@"),
-            std::string::npos)
+  EXPECT_NE(
+      run.err.find("Missing: failed: Failed to download the channel; Error code: 404 (not found)@"),
+      std::string::npos)
       << run.err;
   EXPECT_EQ(run.err.find("plain-secret"), std::string::npos);
 
@@ -132,29 +149,93 @@ TEST_F(RefreshTest, AFailedChannelFailsTheRunAndBothChannelsShowHowTheyEnded) {
   EXPECT_EQ(good[7], "");
   EXPECT_EQ(std::vector<std::string>(missing.begin() + 3, missing.begin() + 6),
             (std::vector<std::string>{"0", "0", "2"}));
-  EXPECT_TRUE(missing[7].starts_with("Failed to download the channel; Error code: 404@"))
+  EXPECT_TRUE(
+      missing[7].starts_with("Failed to download the channel; Error code: 404 (not found)@"))
       << missing[7];
 }
 
-// A failed refresh leaves the channel's update time as it was, so it stays due.
-TEST_F(RefreshTest, DueRefreshesOnlyTheChannelsWhoseIntervalHasRunOut) {
+// A failed refresh leaves the channel's update time as it was, so it stays due by its interval,
+// but it backs the channel off: --due passes it over until the back-off has passed, as the timer
+// does, while a refresh without --due tries it at once. The back-off is kept in the channels file.
+TEST_F(RefreshTest, DueRefreshesOnlyTheChannelsWhoseIntervalAndBackOffHaveRunOut) {
   Subscribe({{"Good", server.Url("/good.xml"), ""}, {"Missing", server.Url("/missing.xml"), ""}});
   server.Start();
   ASSERT_EQ(data.Run({"refresh"}).exitCode, 1);
   ASSERT_EQ(goodRequests, 1);
+  ASSERT_EQ(missingRequests, 1);
+  EXPECT_NE(data.ChannelsBytes().find("tw_failuresInRow=\"1\""), std::string::npos);
 
+  const CliRun backingOff = data.Run({"refresh", "--due"});
+  EXPECT_EQ(backingOff.exitCode, 0);
+  EXPECT_EQ(backingOff.out, "Refreshed 0 channels, 0 failed\n");
+  EXPECT_EQ(missingRequests, 1);
+
+  // Once the back-off has passed the channel is due again, and its next failure doubles it.
+  const std::regex retryTime("tw_retryTime=\"[^\"]*\"");
+  WriteFileBytes(data.ChannelsFile(),
+                 std::regex_replace(data.ChannelsBytes(), retryTime,
+                                    "tw_retryTime=\"Wed, 07 Mar 2007 10:00:00 GMT\""));
   const CliRun due = data.Run({"refresh", "--due"});
   EXPECT_EQ(due.exitCode, 1);
   EXPECT_EQ(due.out, "Refreshed 1 channels, 1 failed\n");
   EXPECT_EQ(due.err.find("Good"), std::string::npos) << due.err;
   EXPECT_EQ(goodRequests, 1);
+  EXPECT_EQ(missingRequests, 2);
+  EXPECT_NE(data.ChannelsBytes().find("tw_failuresInRow=\"2\""), std::string::npos);
+
+  // Asked for by hand, every channel is tried at once.
+  EXPECT_EQ(data.Run({"refresh"}).exitCode, 1);
+  EXPECT_EQ(missingRequests, 3);
 
   Subscribe({{"Good", server.Url("/good.xml"), ""}});
   ASSERT_EQ(data.Run({"refresh"}).exitCode, 0);
   const CliRun nothingDue = data.Run({"refresh", "--due"});
   EXPECT_EQ(nothingDue.exitCode, 0);
   EXPECT_EQ(nothingDue.out, "Refreshed 0 channels, 0 failed\n");
-  EXPECT_EQ(goodRequests, 2);
+  EXPECT_EQ(goodRequests, 3);
+}
+
+// A disk that is full where the first channel's feed goes: that channel fails with the reason in
+// words, nothing of its transfer stays behind, the run goes on with the next channel, and it
+// exits 1. The part file the fetch writes is a link to /dev/full, a real device that fails every
+// write for lack of space.
+TEST_F(RefreshTest, AChannelWhoseFeedFindsTheDiskFullFailsAndTheRunGoesOn) {
+  Subscribe({{"Full", server.Url("/good.xml"), ""}, {"Good", server.Url("/good.xml"), ""}});
+  server.Start();
+  fs::create_symlink("/dev/full", data.Path() / "Channel1.xml.ahead.part");
+
+  const CliRun run = data.Run({"refresh"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "Refreshed 2 channels, 1 failed\n");
+  EXPECT_NE(run.err.find(
+                "Full: failed: Failed to download the channel; Error code: -4 (the disk is full)@"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("Good: refreshed, 2 items (2 new)\n"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(fs::symlink_status(data.Path() / "Channel1.xml.ahead.part")));
+  EXPECT_EQ(TransferLeftovers(data.Path()), std::vector<fs::path>{});
+
+  // With room again the channel comes.
+  EXPECT_EQ(data.Run({"refresh"}).exitCode, 0);
+}
+
+// A story that finds the disk full costs its channel nothing else, but the line says why and the
+// run exits 1.
+TEST_F(RefreshTest, AStoryThatFindsTheDiskFullIsToldAndFailsTheRun) {
+  Subscribe({{"Stories", server.Url("/with-story.xml"), "tw_dwnldStories=\"yes\""}});
+  server.Start();
+  fs::create_directories(data.Path() / "Channel1");
+  fs::create_symlink("/dev/full", data.Path() / "Channel1" / "Story1.htm.part");
+
+  const CliRun run = data.Run({"refresh"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "Refreshed 1 channels, 0 failed\n");
+  EXPECT_NE(run.err.find("Stories: refreshed, 1 items (1 new); Failed to download a story; Error "
+                         "code: -4 (the disk is full)\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(fs::symlink_status(data.Path() / "Channel1" / "Story1.htm.part")));
+  EXPECT_EQ(TransferLeftovers(data.Path()), std::vector<fs::path>{});
 }
 
 TEST_F(RefreshTest, AStoreWithoutChannelsIsLeftAsItIs) {

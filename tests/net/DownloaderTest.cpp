@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -264,6 +265,30 @@ void ServePrivate(httplib::Server& server, RequestLog& log) {
       response.set_header("WWW-Authenticate", "Basic realm=\"feeds\"");
     }
   });
+}
+
+TEST_F(DownloaderTest, OnlyATooManyRequestsOrUnavailableAnswerSaysWhenToAskAgain) {
+  Serve("/busy", 429, "", {{"Retry-After", "120"}});
+  Serve("/down", 503, "", {{"Retry-After", "Fri, 15 Mar 2024 14:00:00 GMT"}});
+  Serve("/broken", 500, "", {{"Retry-After", "120"}});
+  Serve("/silent", 503, "");
+  server_.Start();
+  struct Case {
+    const char* path;
+    int status;
+    std::optional<std::string> retryAfter;
+  };
+  const Case cases[] = {
+      {"/busy", 429, "120"},
+      {"/down", 503, "Fri, 15 Mar 2024 14:00:00 GMT"},
+      {"/broken", 500, std::nullopt},
+      {"/silent", 503, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const DownloadResult result = Fetch(server_.Url(c.path));
+    EXPECT_EQ(result.errorCode, c.status) << c.path;
+    EXPECT_EQ(result.retryAfter, c.retryAfter) << c.path;
+  }
 }
 
 TEST_F(DownloaderTest, CredentialsAnswerBasicAuthenticationOnlyWhenBothAreGiven) {

@@ -1,6 +1,7 @@
 // Servers on 127.0.0.1 that fail in the ways real ones do: each transfer ends within a small
-// multiple of its time-outs, with the code that says what went wrong, and leaves no file behind;
-// a refresh that meets the same fault fails the channel and keeps what the channel had.
+// multiple of its time-outs or its deadline, with the code that says what went wrong, and leaves
+// no file behind; a refresh that meets the same fault fails the channel, says why in words, and
+// keeps what the channel had.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -36,7 +37,9 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::milliseconds kTimeout = 2s;
-// Well above the time-out, so that a slow machine passes; well below a transfer that hangs.
+// Beyond the time-outs, so that the faults that they end are ended by them.
+constexpr std::chrono::milliseconds kDeadline = 5s;
+// Well above the deadline, so that a slow machine passes; well below a transfer that hangs.
 constexpr std::chrono::milliseconds kBound = 4 * kTimeout;
 // A transfer that hangs is stopped here, so that it fails its case instead of holding up the run.
 constexpr std::chrono::milliseconds kGiveUp = 2 * kBound;
@@ -56,6 +59,7 @@ enum class Fault {
   SelfSignedCertificate,
   ConnectionRefused,
   NotFound,
+  Trickles,
 };
 
 struct FaultCase {
@@ -64,18 +68,23 @@ struct FaultCase {
   int errorCode;
   // The answer is accepted and its body begun, so a part file is made and must go again.
   bool bodyBegins;
+  // What the channel's error text says after the code.
+  std::u16string_view reason;
 };
 
 const FaultCase kFaultCases[] = {
-    {"ResetMidBody", Fault::ResetMidBody, kReceiveFailed, true},
-    {"NeverAnswers", Fault::NeverAnswers, kTimedOut, false},
-    {"OneByteASecond", Fault::OneByteASecond, kTimedOut, true},
-    {"TlsHandshakeNeverAnswered", Fault::TlsHandshakeNeverAnswered, kTimedOut, false},
+    {"ResetMidBody", Fault::ResetMidBody, kReceiveFailed, true, u"the connection was broken"},
+    {"NeverAnswers", Fault::NeverAnswers, kTimedOut, false, u"timed out"},
+    {"OneByteASecond", Fault::OneByteASecond, kTimedOut, true, u"timed out"},
+    {"TlsHandshakeNeverAnswered", Fault::TlsHandshakeNeverAnswered, kTimedOut, false, u"timed out"},
     // Two redirects are followed; the third fails with its status.
-    {"RedirectLoop", Fault::RedirectLoop, 302, false},
-    {"SelfSignedCertificate", Fault::SelfSignedCertificate, kUntrustedCertificate, false},
-    {"ConnectionRefused", Fault::ConnectionRefused, kCouldNotConnect, false},
-    {"NotFound", Fault::NotFound, 404, false},
+    {"RedirectLoop", Fault::RedirectLoop, 302, false, u"too many redirects"},
+    {"SelfSignedCertificate", Fault::SelfSignedCertificate, kUntrustedCertificate, false,
+     u"the server's certificate is not trusted"},
+    {"ConnectionRefused", Fault::ConnectionRefused, kCouldNotConnect, false, u"could not connect"},
+    {"NotFound", Fault::NotFound, 404, false, u"not found"},
+    // Steady enough for every time-out; only the deadline ends it.
+    {"Trickles", Fault::Trickles, kDownloadDeadline, true, u"timed out after 5 seconds"},
 };
 
 void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
@@ -93,6 +102,8 @@ public:
         return Misbehaving(test::FaultServer::Fault::NeverAnswers, "http");
       case Fault::OneByteASecond:
         return Misbehaving(test::FaultServer::Fault::OneByteASecond, "http");
+      case Fault::Trickles:
+        return Misbehaving(test::FaultServer::Fault::Trickles, "http");
       case Fault::TlsHandshakeNeverAnswered:
         return Misbehaving(test::FaultServer::Fault::NeverAnswers, "https");
       case Fault::RedirectLoop:
@@ -188,6 +199,7 @@ TEST_P(DownloadFaultTest, EndsInTimeWithItsCodeAndLeavesNoFile) {
   DownloadOptions options;
   options.settings.connectTimeout = kTimeout;
   options.settings.receiveTimeout = kTimeout;
+  options.deadline = kDeadline;
   std::vector<DownloadPhase> phases;
   options.progress = [&phases](DownloadPhase phase, std::int64_t, std::int64_t) {
     if (phases.empty() || phases.back() != phase) phases.push_back(phase);
@@ -266,7 +278,9 @@ TEST_P(RefreshFaultTableTest, FailsTheChannelInTimeAndKeepsItsFeedAndReadState) 
   const FaultCase& fault = GetParam();
   const ChannelPtr channel = ChannelWithStoredFeed(site_.Url(fault.fault));
   const std::string storedBefore = test::ReadFileBytes(StoredFeed(1));
-  RefreshEngine engine(Services());
+  RefreshServices services = Services();
+  services.settings.transferDeadline = kDeadline;
+  RefreshEngine engine(services);
 
   const Clock::time_point start = Clock::now();
   {
@@ -278,8 +292,9 @@ TEST_P(RefreshFaultTableTest, FailsTheChannelInTimeAndKeepsItsFeedAndReadState) 
   EXPECT_LT(took, kBound);
   EXPECT_EQ(channel->status, ChannelStatus::Failed);
   EXPECT_TRUE(channel->hasErrors);
-  const std::u16string shown =
-      ResourceString(StringId::DownloadFailed) + IntToText(fault.errorCode) + u"@";
+  const std::u16string shown = ResourceString(StringId::DownloadFailed) +
+                               IntToText(fault.errorCode) + u" (" + std::u16string(fault.reason) +
+                               u")@";
   EXPECT_TRUE(channel->errorText && channel->errorText->starts_with(shown))
       << ToNarrow(channel->errorText.value_or(u"(none)"));
   ASSERT_EQ(channel->ItemCount(), 2);

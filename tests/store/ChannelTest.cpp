@@ -174,19 +174,16 @@ TEST(Channel, ErrorTextWithoutTimeIsKeptAsItStands) {
   EXPECT_EQ(channel.errorText, u"read from the file");
   channel.SetErrorText(std::nullopt, false);
   EXPECT_EQ(channel.errorText, std::nullopt);
-  channel.SetErrorText(StringId::ParseFailed, false);
-  EXPECT_EQ(channel.errorText, u"Failed to parse the channel");
-  channel.SetErrorText(StringId::DownloadFailed, 12029, false);
-  EXPECT_EQ(channel.errorText, u"Failed to download the channel; Error code: 12029");
 }
 
 TEST(Channel, ErrorTextWithTimeEndsWithTheLocalTime) {
   const ScopedFixedClock clock(std::chrono::sys_days{2007y / 3 / 7} + 21h + 5min + 30s);
   Channel channel;
-  channel.SetErrorText(StringId::ParseFailed, true);
+  channel.SetErrorText(u"Failed to parse the channel", true);
   EXPECT_EQ(channel.errorText, u"Failed to parse the channel@3/07/07 9:05 PM");
-  channel.SetErrorText(StringId::DownloadFailed, -3, true);
-  EXPECT_EQ(channel.errorText, u"Failed to download the channel; Error code: -3@3/07/07 9:05 PM");
+  channel.SetErrorText(std::nullopt, true);
+  EXPECT_EQ(channel.errorText, u"@3/07/07 9:05 PM");
+  EXPECT_EQ(AtTimeOfNow(u"Failed"), u"Failed@3/07/07 9:05 PM");
 }
 
 // Properties shows an empty field for a saved password that did not open; leaving it empty must

@@ -15,6 +15,9 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::size_t kBodySize = 20000;
+constexpr std::size_t kTrickleBlock = 2000;
+// Below the size limit of every kind of file.
+constexpr std::size_t kTrickleSize = 1'000'000;
 // Short enough that a stop is never waited for long.
 constexpr int kPollMilliseconds = 50;
 
@@ -98,6 +101,12 @@ void FaultServer::Answer(int client) {
       if (!ReadRequest(client) || !Send(client, Headers(kBodySize))) return;
       for (std::size_t sent = 0; sent < kBodySize && Send(client, "x"); ++sent) {
         if (!Pause(1s)) return;
+      }
+      return;
+    case Fault::Trickles:
+      if (!ReadRequest(client) || !Send(client, Headers(kTrickleSize))) return;
+      for (std::size_t sent = 0; sent < kTrickleSize; sent += kTrickleBlock) {
+        if (!Send(client, std::string(kTrickleBlock, 'x')) || !Pause(250ms)) return;
       }
       return;
   }

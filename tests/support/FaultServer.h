@@ -25,6 +25,9 @@ public:
     ResetsMidBody,
     // Reads the request, answers 200 with a length, and sends the body one byte a second.
     OneByteASecond,
+    // Reads the request, answers 200 with a length of a megabyte, and sends it 2000 bytes
+    // every quarter of a second: steady enough for every time-out, and without end for a test.
+    Trickles,
   };
 
   explicit FaultServer(Fault fault);

@@ -398,18 +398,18 @@ private slots:
       QCOMPARE(reader.Item().PodcastMarker(), kAudioNotDownloadedBitmap);
   }
 
-  // A download the user asked for that fails says so where they are, with the code as a
-  // channel's failure gives it; the file stays to be downloaded.
+  // A download the user asked for that fails says so where they are, with the code and the
+  // reason in words as a channel's failure gives them; the file stays to be downloaded.
   void aFailedDownloadSaysWhy_data() {
     QTest::addColumn<ScreenId>("screen");
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QString>("text");
     QTest::newRow("not found, headlines")
         << ScreenId::Headlines << false
-        << QStringLiteral("Failed to download the podcast; Error code: 404");
+        << QStringLiteral("Failed to download the podcast; Error code: 404 (not found)");
     QTest::newRow("refused, item")
         << ScreenId::Item << true
-        << QStringLiteral("Failed to download the podcast; Error code: 7");
+        << QStringLiteral("Failed to download the podcast; Error code: 7 (could not connect)");
   }
   void aFailedDownloadSaysWhy() {
     QFETCH(ScreenId, screen);

@@ -155,7 +155,7 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(reader.Current(), ScreenId::Headlines, kWaitMs);
     QVERIFY(reader.Headlines().ShowsMessageRow());
     const QString error = reader.Headlines().List().RowText(0, 0);
-    QVERIFY2(error.startsWith("Failed to download the channel; Error code: 404@"),
+    QVERIFY2(error.startsWith("Failed to download the channel; Error code: 404 (not found)@"),
              qPrintable(error));
     QVERIFY(!reader.Headlines().StripShown());
     QTRY_VERIFY(QGuiApplication::overrideCursor() == nullptr);

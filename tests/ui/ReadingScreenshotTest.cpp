@@ -12,6 +12,7 @@
 #include "ChannelListFixtures.h"
 #include "ChannelStore.h"
 #include "CommandIds.h"
+#include "FailureText.h"
 #include "HeadlinesScreen.h"
 #include "ItemScreen.h"
 #include "OwnerDrawnList.h"
@@ -117,7 +118,7 @@ private slots:
 
     const ChannelPtr weather = ChannelTitled(reader.Store(), u"Coastal Weather");
     weather->hasErrors = true;
-    weather->SetErrorText(StringId::DownloadFailed, 404, true);
+    weather->SetErrorText(FailureText(404, TransferKind::Feed, {}), true);
     window.RunCommand(kCommandBack);
     window.RunCommand(kCommandBack);
     window.RunCommand(kCommandBack);

@@ -1,7 +1,9 @@
 // Downloads into the data folder, against a server on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -23,8 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kChannelId = 7;
-// libcurl's number for a file that could not be written.
-constexpr int kCurlWriteError = 23;
 
 class DataFolderDownloadTest : public testing::Test {
 protected:
@@ -58,10 +58,6 @@ protected:
     const std::lock_guard lock(mutex);
     return lastAuthorization;
   }
-  std::string LastRange() {
-    const std::lock_guard lock(mutex);
-    return lastRange;
-  }
 
   std::u16string Url(const std::string& path) const { return ToWide(server.Url(path)); }
 
@@ -84,12 +80,12 @@ protected:
   std::mutex mutex;
   int requests = 0;
   std::string lastAuthorization;
-  std::string lastRange;
   // Last, so that it stops before anything its handlers use goes away.
   test::LocalHttpServer server;
 };
 
-TEST_F(DataFolderDownloadTest, DownloadIntoTheDataFolderCreatesTheFolderAndKeepsTheOldFileOnFailure) {
+TEST_F(DataFolderDownloadTest,
+       DownloadIntoTheDataFolderCreatesTheFolderAndKeepsTheOldFileOnFailure) {
   Serve("/story", 200, "<html>story</html>");
   Serve("/gone", 404, "not here");
   server.Start();
@@ -181,37 +177,94 @@ TEST_F(DataFolderDownloadTest, ABrokenPodcastKeepsItsPartWhichIsNotThePodcast) {
 
 // Podcasts have no size limit: only the disk ends one, and what fitted is where the next attempt
 // goes on from.
-TEST_F(DataFolderDownloadTest, APodcastOnAFullDiskStopsCleanlyKeepsItsPartAndIsFinishedLater) {
-  std::string body;
-  for (int i = 0; body.size() < 50000; ++i) body += "frame " + std::to_string(i) + "\n";
-  server.Routes().Get("/episode",
-                      [this, body](const httplib::Request& request, httplib::Response& response) {
-                        const std::lock_guard lock(mutex);
-                        lastRange = request.get_header_value("Range");
-                        // httplib answers a range of this itself, with 206 and Content-Range.
-                        response.set_content(body, "audio/mpeg");
+// A podcast has no size cap, but it never takes the volume's last free space: one whose announced
+// size would leave too little free is not begun, one that grows into the margin is stopped, and
+// one that meets a full disk stops there. None of them leaves a part file, which would hold on to
+// the very room that was missing.
+TEST_F(DataFolderDownloadTest, APodcastStopsShortOfTheFreeSpaceMarginAndLeavesNoPart) {
+  constexpr std::uintmax_t kKilobyte = 1024;
+  constexpr std::uintmax_t kSmallVolume = 1024 * kKilobyte;
+  const std::string episode(50 * kKilobyte, 'a');
+  const std::string endless(400 * kKilobyte, 'b');
+  // The handlers hold copies: the server outlives the test's own values.
+  server.Routes().Get("/announced",
+                      [episode](const httplib::Request&, httplib::Response& response) {
+                        response.set_content(episode, "audio/mpeg");
                       });
+  // Without a length: only the bytes as they come tell how large it is.
+  server.Routes().Get("/endless", [endless](const httplib::Request&, httplib::Response& response) {
+    response.set_chunked_content_provider(
+        "audio/mpeg", [endless](std::size_t offset, httplib::DataSink& sink) {
+          if (offset >= endless.size()) {
+            sink.done();
+            return true;
+          }
+          return sink.write(endless.data() + offset,
+                            std::min<std::size_t>(8192, endless.size() - offset));
+        });
+  });
   server.Start();
-  FeedItem& item = AddItem(Url("/episode"), 1);
-  test::WriteFileBytes(Data("Channel7/Story1.htm"), "story");
 
-  {
-    const test::ScopedWriteFault full(data, 20000);
-    const DownloadResult result =
-        DownloadPodcast(channel, item, QuickOptions(), layout, connection);
-    EXPECT_FALSE(result.success);
-    EXPECT_EQ(result.errorCode, kCurlWriteError);
+  struct Case {
+    const char* name;
+    const char* path;
+    // Free space on the small volume; with no volume size the disk looks as it is, and fills
+    // there.
+    std::uintmax_t free;
+    std::uintmax_t volumeSize;
+    int percentKept;
+    int errorCode;
+  };
+  // The margin is 64 KB, or the share of the volume where that is more: 512 KB of 10 MB.
+  const Case cases[] = {
+      {"announced, and fits", "/announced", 200 * kKilobyte, kSmallVolume, 5, 0},
+      {"announced, and would leave less than the margin", "/announced", 100 * kKilobyte,
+       kSmallVolume, 5, kDownloadNoRoom},
+      {"announced, and would leave less than 5 % of a larger volume", "/announced", 550 * kKilobyte,
+       10 * kSmallVolume, 5, kDownloadNoRoom},
+      {"unannounced, and grows into the margin", "/endless", 300 * kKilobyte, kSmallVolume, 5,
+       kDownloadNoRoom},
+      {"on a disk that fills up", "/announced", 20 * kKilobyte, 0, 0, kDownloadDiskFull},
+  };
+  DownloadOptions small = QuickOptions();
+  small.settings.podcastFreeSpaceMargin = 64 * kKilobyte;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(data);
+    channel.ClearItems();
+    FeedItem& item = AddItem(Url(c.path), 1);
+    // A part left by an earlier attempt, which the transfer resumes from, goes too.
+    const std::string kept = episode.substr(0, 4);
+    test::WriteFileBytes(Data("Channel7/Podcast1.mp3.part"), kept);
+    std::int64_t written = 0;
+    small.settings.podcastFreeSpacePercent = c.percentKept;
+    DownloadOptions options = small;
+    options.progress = [&written](DownloadPhase, std::int64_t, std::int64_t done) {
+      written = done;
+    };
+    DownloadResult result;
+    {
+      const test::ScopedWriteFault volume(data, c.free, c.volumeSize);
+      result = DownloadPodcast(channel, item, options, layout, connection);
+    }
+    EXPECT_EQ(result.errorCode, c.errorCode);
+    EXPECT_FALSE(fs::exists(Data("Channel7/Podcast1.mp3.part")));
+    if (c.errorCode == 0) {
+      EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Podcast1.mp3")), episode);
+      continue;
+    }
+    EXPECT_FALSE(PodcastExists(channel, item, layout));
+    // The progress counts the whole file, the kept part too.
+    const auto arrived = static_cast<std::uintmax_t>(
+        std::max<std::int64_t>(written, std::ssize(kept)) - std::ssize(kept));
+    EXPECT_LE(arrived, c.free);
+    if (c.volumeSize != 0) {
+      EXPECT_GE(c.free - arrived, 64 * kKilobyte);
+    }
+    // With room again, it comes whole, from its start.
+    EXPECT_TRUE(DownloadPodcast(channel, item, small, layout, connection).success);
+    EXPECT_TRUE(PodcastExists(channel, item, layout));
   }
-  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Podcast1.mp3.part")), body.substr(0, 20000));
-  EXPECT_FALSE(PodcastExists(channel, item, layout));
-  EXPECT_FALSE(fs::exists(Data("Channel7/Podcast1.mp3")));
-  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Story1.htm")), "story");
-
-  EXPECT_TRUE(DownloadPodcast(channel, item, QuickOptions(), layout, connection).success);
-  EXPECT_EQ(LastRange(), "bytes=20000-");
-  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Podcast1.mp3")), body);
-  EXPECT_FALSE(fs::exists(Data("Channel7/Podcast1.mp3.part")));
-  EXPECT_TRUE(PodcastExists(channel, item, layout));
 }
 
 TEST_F(DataFolderDownloadTest, AnItemWithoutAPodcastFetchesNothing) {

@@ -22,10 +22,12 @@
 #include "LocalHttpServer.h"
 #include "OfflineContent.h"
 #include "ScopedEnv.h"
+#include "ScopedWriteFault.h"
 #include "StorageLayout.h"
 #include "StoredFeed.h"
 #include "TempDir.h"
 #include "TransferBatch.h"
+#include "TransferFailures.h"
 
 namespace tw {
 namespace {
@@ -511,6 +513,67 @@ TEST_F(OfflineContentTest, PodcastsArriveUnderTheirNamesAndShowAsPresent) {
   EXPECT_FALSE(PodcastExists(channel, gone, layout));
   EXPECT_FALSE(last.success);
   EXPECT_EQ(last.errorCode, 404);
+}
+
+// ---- Limits ----
+
+// Every file a channel fetches besides its feed has its limit: pictures and stories a cap on what
+// reaches the disk (an endless answer, or a small packed one that unpacks without end), podcasts
+// the volume's free space. A file cut at its limit leaves nothing behind, and the step tells why
+// in words, once for each reason.
+TEST_F(OfflineContentTest, EachFileStopsAtItsLimitLeavesNothingAndTellsWhy) {
+  const auto serveEndless = [this](const std::string& path, const std::string& type) {
+    server.Routes().Get(path, [type](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider(type, [](std::size_t offset, httplib::DataSink& sink) {
+        if (offset > 16 * 1024 * 1024) return false;
+        const std::string block(8192, 'x');
+        return sink.write(block.data(), block.size());
+      });
+    });
+  };
+  serveEndless("/endless.gif", "image/gif");
+  serveEndless("/endless.html", "application/octet-stream");
+  serveEndless("/endless.mp3", "audio/mpeg");
+  // 100 KB of text in less than 1 KB.
+  const std::string bomb = test::ReadFileBytes(test::DataFile("net/repetitive_100k.txt.gz"));
+  server.Routes().Get("/bomb.html", [bomb](const httplib::Request&, httplib::Response& response) {
+    response.set_header("Content-Encoding", "gzip");
+    response.set_content(bomb, "text/html");
+  });
+  server.Start();
+  AddItem(u"<img src=\"" + Url("/endless.gif") + u"\">", Url("/endless.html"));
+  AddItem(u"packed", Url("/bomb.html"));
+  AddPodcast(Url("/endless.mp3"), 1);
+  OfflineContext context = Context();
+  context.settings.pictureSizeLimit = 64 * 1024;
+  context.settings.storySizeLimit = 64 * 1024;
+  context.settings.podcastFreeSpaceMargin = 64 * 1024;
+  TransferFailures failures(context.settings);
+  context.failures = &failures;
+
+  DownloadEmbeddedImages(channel, context);
+  DownloadStories(channel, context);
+  {
+    // A small volume with 300 KB free: the podcast stops where 64 KB would be left.
+    const test::ScopedWriteFault volume(data, 300 * 1024, 1024 * 1024);
+    DownloadPodcasts(channel, context);
+  }
+
+  EXPECT_EQ(failures.Texts(),
+            (std::vector<std::u16string>{
+                u"Failed to download a picture; Error code: -3 (the picture is larger than 64 KB)",
+                u"Failed to download a story; Error code: -3 (the story is larger than 64 KB)",
+                u"Failed to download the podcast; Error code: -5 (not enough free space on the "
+                u"disk for it)"}));
+  EXPECT_TRUE(failures.DiskFull());
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(data)) {
+    if (entry.is_regular_file()) files.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(files, std::vector<std::string>{});
+  // The picture keeps its rewritten reference, as one that fails for any other reason does.
+  EXPECT_EQ(channel.Items()[0]->embeddedImages,
+            std::vector<std::u16string>{u"Channel7/EmbedImage1_1.gif"});
 }
 
 // ---- Stopping ----

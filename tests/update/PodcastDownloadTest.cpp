@@ -123,9 +123,10 @@ TEST_F(PodcastDownloadTest, AFailedDownloadLeavesNoStripAndNoFileAndSaysWhy) {
     EXPECT_FALSE(download.Running());
   }
   EXPECT_EQ(observer.Lines(7),
-            (Lines{"row", "error Failed to download the podcast; Error code: 404", "done failed",
-                   "row", "error Failed to download the podcast; Error code: 7", "done failed"}));
-  EXPECT_EQ(PodcastFailureText(-3), u"Failed to download the podcast; Error code: -3");
+            (Lines{"row", "error Failed to download the podcast; Error code: 404 (not found)",
+                   "done failed", "row",
+                   "error Failed to download the podcast; Error code: 7 (could not connect)",
+                   "done failed"}));
 }
 
 TEST_F(PodcastDownloadTest, OneDownloadRunsAtATimeAndStopDownloadCutsIt) {

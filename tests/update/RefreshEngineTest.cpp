@@ -53,22 +53,7 @@ std::string SimpleFeed(const std::vector<int>& numbers) {
   return feed + "</channel></rss>\n";
 }
 
-TimeStamp At(std::chrono::system_clock::time_point when) {
-  const auto day = std::chrono::floor<std::chrono::days>(when);
-  const std::chrono::year_month_day date{day};
-  const std::chrono::hh_mm_ss time{std::chrono::floor<std::chrono::seconds>(when - day)};
-  SystemTime fields;
-  fields.year = static_cast<std::uint16_t>(static_cast<int>(date.year()));
-  fields.month = static_cast<std::uint16_t>(static_cast<unsigned>(date.month()));
-  fields.day = static_cast<std::uint16_t>(static_cast<unsigned>(date.day()));
-  fields.dayOfWeek = static_cast<std::uint16_t>(std::chrono::weekday{day}.c_encoding());
-  fields.hour = static_cast<std::uint16_t>(time.hours().count());
-  fields.minute = static_cast<std::uint16_t>(time.minutes().count());
-  fields.second = static_cast<std::uint16_t>(time.seconds().count());
-  TimeStamp stamp;
-  stamp.Set(fields);
-  return stamp;
-}
+using test::At;
 
 // The links of the items that are read, in item order.
 std::vector<std::u16string> ReadLinks(const Channel& channel) {
@@ -248,7 +233,7 @@ TEST_F(RefreshEngineTest, AFailedDownloadOrParseKeepsTheStoredFeedItemsAndReadSt
        404,
        "gone",
        {"status 1", "begin 40269 4", "status 2", "end", "done failed"},
-       ErrorTextAtNow(ResourceString(StringId::DownloadFailed) + u"404")},
+       ErrorTextAtNow(ResourceString(StringId::DownloadFailed) + u"404 (not found)")},
       {"a web page, not a feed",
        200,
        "<html><body>no feed here</body></html>",
@@ -286,6 +271,9 @@ TEST_F(RefreshEngineTest, AFailedDownloadOrParseKeepsTheStoredFeedItemsAndReadSt
     EXPECT_TRUE(channel.hasErrors);
     EXPECT_EQ(channel.errorText, cases[i].errorText);
     EXPECT_EQ(channel.updateTime, earlier);
+    // The first failure in a row: due again after the first back-off.
+    EXPECT_EQ(channel.failuresInRow, 1);
+    EXPECT_EQ(channel.retryTime, At(kNow + 5min));
     EXPECT_EQ(channel.ItemCount(), 2);
     EXPECT_EQ(ReadLinks(channel), std::vector<std::u16string>{u"https://example.org/items/1"});
     EXPECT_EQ(test::ReadFileBytes(StoredFeed(channel.ID)), storedBefore[i]);

@@ -35,15 +35,34 @@
 #include "StorageLayout.h"
 #include "TempDir.h"
 #include "Text.h"
+#include "TimeStamp.h"
 #include "TransferStops.h"
 
 namespace tw::test {
 
+// The time stamp of an instant, to the second.
+inline TimeStamp At(std::chrono::system_clock::time_point when) {
+  const auto day = std::chrono::floor<std::chrono::days>(when);
+  const std::chrono::year_month_day date{day};
+  const std::chrono::hh_mm_ss time{std::chrono::floor<std::chrono::seconds>(when - day)};
+  SystemTime fields;
+  fields.year = static_cast<std::uint16_t>(static_cast<int>(date.year()));
+  fields.month = static_cast<std::uint16_t>(static_cast<unsigned>(date.month()));
+  fields.day = static_cast<std::uint16_t>(static_cast<unsigned>(date.day()));
+  fields.dayOfWeek = static_cast<std::uint16_t>(std::chrono::weekday{day}.c_encoding());
+  fields.hour = static_cast<std::uint16_t>(time.hours().count());
+  fields.minute = static_cast<std::uint16_t>(time.minutes().count());
+  fields.second = static_cast<std::uint16_t>(time.seconds().count());
+  TimeStamp stamp;
+  stamp.Set(fields);
+  return stamp;
+}
+
 // Every call as one line per channel ("begin 40269 6", "step 40270", "end", "done refreshed"),
 // so that a test compares what a channel showed, in order, at a glance. A result shows as what it
 // makes of the channel's row: "updated" for fresh items, "status 2" for a failure, "status back"
-// for a stop, which shows the status of the channel's error state again, nothing when the channel
-// is left untouched.
+// for a stop, which shows the status of the channel's error state again, "logo failed" for a logo
+// that failed after the result, nothing when the channel is left untouched.
 //
 // Results, completions and the end of a refresh of all channels are handled on the thread that
 // made the observer, as the reader's user-interface thread handles them: at once when they come on
@@ -68,6 +87,12 @@ public:
   void EndProgress(std::int32_t channelId) override { Add(channelId, "end"); }
   void RefreshResultReady(RefreshResult result) override {
     if (const std::optional<std::string> line = RowLine(result)) Add(result.channelId, *line);
+    {
+      const std::lock_guard lock(mutex_);
+      if (!result.offlineFailures.empty()) {
+        offlineFailures_[result.channelId] = result.offlineFailures;
+      }
+    }
     const auto held = std::make_shared<RefreshResult>(std::move(result));
     OnOwner([this, held] { ApplyRefreshResult(*store_, std::move(*held)); });
   }
@@ -110,6 +135,12 @@ public:
     const std::lock_guard lock(mutex_);
     const auto found = lines_.find(channelId);
     return found == lines_.end() ? std::vector<std::string>{} : found->second;
+  }
+  // Why the channel's files besides its feed did not come, as its last result said.
+  std::vector<std::u16string> OfflineFailures(int channelId) const {
+    const std::lock_guard lock(mutex_);
+    const auto found = offlineFailures_.find(channelId);
+    return found == offlineFailures_.end() ? std::vector<std::u16string>{} : found->second;
   }
   // The channels in the order their refreshes began.
   std::vector<int> BeginOrder() const {
@@ -164,6 +195,8 @@ private:
         return "status " + std::to_string(static_cast<int>(ChannelStatus::Failed));
       case RefreshEnd::Stopped:
         return "status back";
+      case RefreshEnd::LogoFailed:
+        return "logo failed";
       case RefreshEnd::Untouched:
         break;
     }
@@ -201,6 +234,7 @@ private:
   std::condition_variable changed_;
   std::deque<std::function<void()>> pending_;
   std::map<int, std::vector<std::string>> lines_;
+  std::map<int, std::vector<std::u16string>> offlineFailures_;
   std::vector<int> beginOrder_;
   int done_ = 0;
 };
@@ -266,6 +300,17 @@ protected:
       log.Add(request);
       response.status = status;
       response.set_content(Expand(BodyOf(path)), type);
+    });
+  }
+  // Sends blocks for as long as anyone takes them, up to a bound that only a transfer without a
+  // size limit reaches; of a type the server does not compress.
+  void ServeLargeWithoutEnd(const std::string& path, const std::string& type) {
+    server.Routes().Get(path, [type](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider(type, [](std::size_t offset, httplib::DataSink& sink) {
+        if (offset > 64 * 1024 * 1024) return false;
+        const std::string block(65536, ' ');
+        return sink.write(block.data(), block.size());
+      });
     });
   }
   // The next requests for the path get the new body.

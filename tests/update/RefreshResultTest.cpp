@@ -90,6 +90,9 @@ TEST_F(RefreshResultTest, AnyOtherEndKeepsTheItems) {
        u"an older failure", u"Channel7.xml"},
       {"untouched", RefreshEnd::Untouched, true, ChannelStatus::Failed, true, u"an older failure",
        std::nullopt},
+      // Only the text says that the logo did not come.
+      {"logo failed", RefreshEnd::LogoFailed, false, ChannelStatus::Updating, false,
+       u"Failed to download", u"Channel7.xml"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,6 +113,33 @@ TEST_F(RefreshResultTest, AnyOtherEndKeepsTheItems) {
     EXPECT_EQ(channel->storedFeedName, c.storedFeedName);
     ASSERT_EQ(channel->Items().size(), 1u);
     EXPECT_EQ(channel->Items()[0].get(), before);
+  }
+}
+
+// A failure brings the channel's back-off and a success forgets it; a stop leaves it as it was.
+TEST_F(RefreshResultTest, AFailureBacksTheChannelOffAndFreshItemsForgetIt) {
+  TimeStamp retry;
+  TimeStamp server;
+  ASSERT_TRUE(retry.Parse("Fri, 15 Mar 2024 12:10:00 GMT"));
+  ASSERT_TRUE(server.Parse("Fri, 15 Mar 2024 12:02:00 GMT"));
+  for (const RefreshEnd end : {RefreshEnd::DownloadFailed, RefreshEnd::ParseFailed}) {
+    RefreshResult failed = Result(end);
+    failed.failuresInRow = 2;
+    failed.retryTime = retry;
+    failed.serverRetryTime = server;
+    ApplyRefreshResult(store, std::move(failed));
+    EXPECT_EQ(channel->failuresInRow, 2);
+    EXPECT_EQ(channel->retryTime, retry);
+    EXPECT_EQ(channel->serverRetryTime, server);
+
+    ApplyRefreshResult(store, Result(RefreshEnd::Stopped));
+    EXPECT_EQ(channel->failuresInRow, 2);
+    EXPECT_EQ(channel->retryTime, retry);
+
+    ApplyRefreshResult(store, Result(RefreshEnd::Refreshed));
+    EXPECT_EQ(channel->failuresInRow, 0);
+    EXPECT_FALSE(channel->retryTime.IsValid());
+    EXPECT_FALSE(channel->serverRetryTime.IsValid());
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "RefreshEngine.h"
 #include "RefreshFixture.h"
+#include "Resources.h"
 #include "StorageNames.h"
 
 namespace tw {
@@ -91,15 +92,20 @@ TEST_F(RefreshTransfersTest, ALogoIsFetchedBesideTheNextChannelsAndInBeforeTheRu
   EXPECT_EQ(StrayFiles(), Lines{});
 }
 
-TEST_F(RefreshTransfersTest, ALogoThatDoesNotArriveCostsTheChannelNothing) {
+// A logo that does not come costs the channel nothing but says why in its error text, whether a
+// refresh of all channels fetched it beside the next channels or the channel's own refresh did.
+TEST_F(RefreshTransfersTest, ALogoThatDoesNotArriveCostsTheChannelNothingButSaysWhy) {
   struct Case {
     const char* name;
     std::string logoUrl;
+    // After the code; none for a logo that is passed over.
+    std::optional<std::u16string> reason;
   };
   const std::vector<Case> cases = {
-      {"answered 404", "{base}/missing.png"},
-      {"nobody listening", "http://127.0.0.1:1/logo.png"},
-      {"not a web address", "ftp://example.org/logo.png"},
+      {"answered 404", "{base}/missing.png", u"404 (not found)"},
+      {"nobody listening", "http://127.0.0.1:1/logo.png", u"7 (could not connect)"},
+      {"without end", "{base}/endless.png", u"-3 (the logo is larger than 64 KB)"},
+      {"not a web address", "ftp://example.org/logo.png", std::nullopt},
   };
   Category& news = AddCategory(u"News");
   std::vector<ChannelPtr> channels;
@@ -111,21 +117,38 @@ TEST_F(RefreshTransfersTest, ALogoThatDoesNotArriveCostsTheChannelNothing) {
   server.Routes().Get("/missing.png", [](const httplib::Request&, httplib::Response& response) {
     response.status = 404;
   });
+  ServeLargeWithoutEnd("/endless.png", "image/png");
   server.Start();
-  RefreshEngine engine(Services());
+  RefreshServices services = Services();
+  services.settings.logoSizeLimit = 64 * 1024;
+  RefreshEngine engine(services);
 
   const std::optional<RefreshTally> tally = engine.RefreshAllNow(true, {});
 
   ASSERT_TRUE(tally);
   EXPECT_EQ(tally->refreshed, static_cast<int>(cases.size()));
+  EXPECT_FALSE(tally->lackedRoom);
   for (std::size_t n = 0; n < cases.size(); ++n) {
+    SCOPED_TRACE(cases[n].name);
     const ChannelPtr& channel = channels[n];
-    EXPECT_EQ(observer.Lines(channel->ID), Refreshed()) << cases[n].name;
-    EXPECT_FALSE(channel->hasErrors) << cases[n].name;
-    EXPECT_EQ(channel->status, ChannelStatus::Idle) << cases[n].name;
-    EXPECT_EQ(channel->ItemCount(), 1) << cases[n].name;
-    EXPECT_FALSE(fs::exists(Logo(channel->ID))) << cases[n].name;
-    EXPECT_FALSE(engine.IsRefreshing(channel->ID)) << cases[n].name;
+    Lines expected = Refreshed();
+    if (cases[n].reason) expected.push_back("logo failed");
+    EXPECT_EQ(observer.Lines(channel->ID), expected);
+    for (const bool alone : {false, true}) {
+      if (alone) {
+        ASSERT_TRUE(engine.RefreshChannel(channel, false));
+      }
+      EXPECT_FALSE(channel->hasErrors);
+      EXPECT_EQ(channel->status, ChannelStatus::Idle);
+      EXPECT_EQ(channel->ItemCount(), 1);
+      const std::u16string shown =
+          ResourceString(StringId::LogoDownloadFailed) + cases[n].reason.value_or(u"") + u"@";
+      EXPECT_EQ(channel->errorText.has_value(), cases[n].reason.has_value());
+      EXPECT_TRUE(!cases[n].reason || channel->errorText->starts_with(shown))
+          << ToNarrow(channel->errorText.value_or(u""));
+      EXPECT_FALSE(fs::exists(Logo(channel->ID)));
+      EXPECT_FALSE(engine.IsRefreshing(channel->ID));
+    }
   }
   EXPECT_EQ(StrayFiles(), Lines{});
 }
