@@ -22,6 +22,7 @@ constexpr CodeWords kTransportWords[] = {
     {5, StringId::ReasonProxyNotFound},
     {6, StringId::ReasonHostNotFound},
     {7, StringId::ReasonCouldNotConnect},
+    {8, StringId::ReasonAnswerNotUnderstood},
     {18, StringId::ReasonConnectionBroken},
     {23, StringId::ReasonFileNotWritten},
     {28, StringId::ReasonTimedOut},
@@ -30,6 +31,7 @@ constexpr CodeWords kTransportWords[] = {
     {55, StringId::ReasonConnectionBroken},
     {56, StringId::ReasonConnectionBroken},
     {60, StringId::ReasonCertificateNotTrusted},
+    {61, StringId::ReasonBadCompression},
     {kDownloadStopped, StringId::ReasonStopped},
     {kDownloadFailedInside, StringId::ReasonFailedInside},
     {kDownloadDiskFull, StringId::ReasonDiskFull},
@@ -85,7 +87,7 @@ std::u16string StatusWords(int status) {
   for (const CodeWords& known : kStatusWords) {
     if (known.code == status) return ResourceString(known.words);
   }
-  if (status >= 300 && status < 400) return ResourceString(StringId::ReasonTooManyRedirects);
+  if (status >= 300 && status < 400) return ResourceString(StringId::ReasonRedirectNotFollowed);
   if (status >= 400 && status < 500) return ResourceString(StringId::ReasonRequestRefused);
   if (status >= 500 && status < 600) return ResourceString(StringId::ReasonServerError);
   return ResourceString(StringId::ReasonTransferFailed);

@@ -78,7 +78,7 @@ const FaultCase kFaultCases[] = {
     {"OneByteASecond", Fault::OneByteASecond, kTimedOut, true, u"timed out"},
     {"TlsHandshakeNeverAnswered", Fault::TlsHandshakeNeverAnswered, kTimedOut, false, u"timed out"},
     // Two redirects are followed; the third fails with its status.
-    {"RedirectLoop", Fault::RedirectLoop, 302, false, u"too many redirects"},
+    {"RedirectLoop", Fault::RedirectLoop, 302, false, u"the redirect could not be followed"},
     {"SelfSignedCertificate", Fault::SelfSignedCertificate, kUntrustedCertificate, false,
      u"the server's certificate is not trusted"},
     {"ConnectionRefused", Fault::ConnectionRefused, kCouldNotConnect, false, u"could not connect"},

@@ -47,7 +47,10 @@ TEST(FailureText, SaysTheCodeAndTheReasonInWords) {
       {502, TransferKind::Feed, standard,
        u"Failed to download the channel; Error code: 502 (server error)"},
       {302, TransferKind::Feed, standard,
-       u"Failed to download the channel; Error code: 302 (too many redirects)"},
+       u"Failed to download the channel; Error code: 302 (the redirect could not be followed)"},
+      {61, TransferKind::Feed, standard,
+       u"Failed to download the channel; Error code: 61 (the server's compressed answer is "
+       u"broken)"},
       {kDownloadTooLarge, TransferKind::Feed, standard,
        u"Failed to download the channel; Error code: -3 (the feed is larger than 64 MB)"},
       {kDownloadTooLarge, TransferKind::Logo, standard,
