@@ -1,5 +1,7 @@
 #include "FailureText.h"
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "Resources.h"
@@ -44,6 +46,28 @@ constexpr CodeWords kStatusWords[] = {
     {429, StringId::ReasonTooManyRequests},    {503, StringId::ReasonServiceUnavailable},
 };
 
+// How the failure of each kind of file begins, and what its cap's words are.
+struct KindWords {
+  TransferKind kind;
+  StringId lead;
+  StringId tooLarge;
+};
+
+constexpr KindWords kKindWords[] = {
+    {TransferKind::Feed, StringId::DownloadFailed, StringId::ReasonFeedTooLarge},
+    {TransferKind::Logo, StringId::LogoDownloadFailed, StringId::ReasonLogoTooLarge},
+    {TransferKind::Picture, StringId::PictureDownloadFailed, StringId::ReasonPictureTooLarge},
+    {TransferKind::Story, StringId::StoryDownloadFailed, StringId::ReasonStoryTooLarge},
+    {TransferKind::Podcast, StringId::PodcastDownloadFailed, StringId::ReasonFileTooLarge},
+};
+
+const KindWords& WordsOf(TransferKind kind) {
+  for (const KindWords& known : kKindWords) {
+    if (known.kind == kind) return known;
+  }
+  return kKindWords[0];
+}
+
 constexpr std::int64_t kKilobyte = 1024;
 constexpr std::int64_t kMegabyte = 1024 * kKilobyte;
 
@@ -68,19 +92,9 @@ std::u16string SecondsWords(std::chrono::milliseconds duration) {
 }
 
 std::u16string TooLargeWords(TransferKind kind, const DownloadSettings& settings) {
-  switch (kind) {
-    case TransferKind::Feed:
-      return ResourceString(StringId::ReasonFeedTooLarge, SizeWords(settings.feedSizeLimit));
-    case TransferKind::Logo:
-      return ResourceString(StringId::ReasonLogoTooLarge, SizeWords(settings.logoSizeLimit));
-    case TransferKind::Picture:
-      return ResourceString(StringId::ReasonPictureTooLarge, SizeWords(settings.pictureSizeLimit));
-    case TransferKind::Story:
-      return ResourceString(StringId::ReasonStoryTooLarge, SizeWords(settings.storySizeLimit));
-    case TransferKind::Podcast:
-      break;
-  }
-  return ResourceString(StringId::ReasonFileTooLarge);
+  const std::optional<std::int64_t> limit = SizeLimitOf(settings, kind);
+  if (!limit) return ResourceString(StringId::ReasonFileTooLarge);
+  return ResourceString(WordsOf(kind).tooLarge, SizeWords(*limit));
 }
 
 std::u16string StatusWords(int status) {
@@ -113,22 +127,6 @@ std::u16string CodeReason(int code, TransferKind kind, const DownloadSettings& s
   return ResourceString(StringId::ReasonTransferFailed);
 }
 
-StringId LeadOf(TransferKind kind) {
-  switch (kind) {
-    case TransferKind::Feed:
-      return StringId::DownloadFailed;
-    case TransferKind::Logo:
-      return StringId::LogoDownloadFailed;
-    case TransferKind::Picture:
-      return StringId::PictureDownloadFailed;
-    case TransferKind::Story:
-      return StringId::StoryDownloadFailed;
-    case TransferKind::Podcast:
-      break;
-  }
-  return StringId::PodcastDownloadFailed;
-}
-
 }  // namespace
 
 std::u16string FailureReason(int code, TransferKind kind, const DownloadSettings& settings,
@@ -145,7 +143,7 @@ std::u16string FailureReason(int code, TransferKind kind, const DownloadSettings
 
 std::u16string FailureText(int code, TransferKind kind, const DownloadSettings& settings,
                            const TimeStamp& serverWait) {
-  return ResourceString(LeadOf(kind)) + IntToText(code) + u" (" +
+  return ResourceString(WordsOf(kind).lead) + IntToText(code) + u" (" +
          FailureReason(code, kind, settings, serverWait) + u")";
 }
 

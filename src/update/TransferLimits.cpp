@@ -4,20 +4,17 @@ namespace tw {
 
 namespace {
 
-std::int64_t SizeLimitOf(const DownloadSettings& settings, TransferKind kind) {
-  switch (kind) {
-    case TransferKind::Feed:
-      return settings.feedSizeLimit;
-    case TransferKind::Logo:
-      return settings.logoSizeLimit;
-    case TransferKind::Picture:
-      return settings.pictureSizeLimit;
-    case TransferKind::Story:
-    case TransferKind::Podcast:
-      break;
-  }
-  return settings.storySizeLimit;
-}
+struct KindSizeLimit {
+  TransferKind kind;
+  std::int64_t DownloadSettings::*limit;
+};
+
+constexpr KindSizeLimit kSizeLimits[] = {
+    {TransferKind::Feed, &DownloadSettings::feedSizeLimit},
+    {TransferKind::Logo, &DownloadSettings::logoSizeLimit},
+    {TransferKind::Picture, &DownloadSettings::pictureSizeLimit},
+    {TransferKind::Story, &DownloadSettings::storySizeLimit},
+};
 
 void LimitPodcast(DownloadOptions& options) {
   const DownloadSettings& settings = options.settings;
@@ -29,6 +26,13 @@ void LimitPodcast(DownloadOptions& options) {
 }
 
 }  // namespace
+
+std::optional<std::int64_t> SizeLimitOf(const DownloadSettings& settings, TransferKind kind) {
+  for (const KindSizeLimit& known : kSizeLimits) {
+    if (known.kind == kind) return settings.*known.limit;
+  }
+  return std::nullopt;
+}
 
 void LimitTransfer(DownloadOptions& options, TransferKind kind) {
   if (kind == TransferKind::Podcast) {
