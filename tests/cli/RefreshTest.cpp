@@ -109,6 +109,13 @@ protected:
     server.Routes().Get("/story.html", [](const httplib::Request&, httplib::Response& r) {
       r.set_content(std::string(50000, 's'), "text/html");
     });
+    // Its logo is not there: the server answers 404 for it.
+    server.Routes().Get("/with-logo.xml", [this](const httplib::Request&, httplib::Response& r) {
+      r.set_content("<rss version=\"2.0\"><channel><title>Logo</title><image><url>" +
+                        server.Url("/logo.png") +
+                        "</url></image><item><title>One</title></item></channel></rss>",
+                    "application/rss+xml");
+    });
   }
 
   void Subscribe(const std::vector<Subscription>& channels) const {
@@ -236,6 +243,24 @@ TEST_F(RefreshTest, AStoryThatFindsTheDiskFullIsToldAndFailsTheRun) {
       << run.err;
   EXPECT_FALSE(fs::exists(fs::symlink_status(data.Path() / "Channel1" / "Story1.htm.part")));
   EXPECT_EQ(TransferLeftovers(data.Path()), std::vector<fs::path>{});
+}
+
+// A logo that does not come costs its channel nothing: the channel's line says it refreshed, a line
+// of the logo's own says why it did not come, the run succeeds, and the channel keeps the text.
+TEST_F(RefreshTest, ALogoThatDoesNotComeIsToldOnALineOfItsOwn) {
+  Subscribe({{"Logo", server.Url("/with-logo.xml"), ""}});
+  server.Start();
+
+  const CliRun run = data.Run({"refresh"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "Refreshed 1 channels, 0 failed\n");
+  const std::string logoFailed =
+      "Failed to download the channel's logo; Error code: 404 (not found)@";
+  EXPECT_NE(run.err.find("Logo: refreshed, 1 items (1 new)\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Logo: " + logoFailed), std::string::npos) << run.err;
+  const std::vector<std::string> logo = ListedFields(data.Run({"list"}).out, 1);
+  ASSERT_EQ(logo.size(), 8u);
+  EXPECT_TRUE(logo[7].starts_with(logoFailed)) << logo[7];
 }
 
 TEST_F(RefreshTest, AStoreWithoutChannelsIsLeftAsItIs) {
