@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,8 +12,6 @@
 #include "FileServices.h"
 #include "ImportedChannels.h"
 #include "StoreSession.h"
-#include "TimeStamp.h"
-#include "UpdateInterval.h"
 
 namespace tw {
 
@@ -26,7 +23,7 @@ constexpr const char* kFooter =
     "address the store does not have yet (letter case ignored), under a category of the same\n"
     "name; folders below a category count as that category, channels outside any as \"Default\".\n"
     "Settings that the file carries in its head (as a channels file of this program does) are\n"
-    "taken over.\n"
+    "left out: an import adds channels and nothing else.\n"
     "Prints \"Added N channels\" on standard output.\n"
     "--data-dir DIR, before or after the subcommand, names the data folder to change; a folder\n"
     "that does not exist yet is made.\n"
@@ -35,24 +32,6 @@ constexpr const char* kFooter =
     "2 the command line is wrong, the data folder is no folder, the channels file does not read\n"
     "or another Tidewire program has the data folder.";
 
-// The head settings that an imported file may bring. The store is saved when they changed, even
-// when no channel was added, as the reader would keep them until it ends.
-struct HeadSettings {
-  std::int32_t nextID;
-  ViewSettings view;
-  bool autoUpdate;
-  std::int32_t updateValue;
-  UpdateUnit updateUnit;
-  TimeStamp updateDate;
-
-  friend bool operator==(const HeadSettings&, const HeadSettings&) = default;
-};
-
-HeadSettings HeadSettingsOf(const ChannelStore& store) {
-  return {store.nextID,      store.view,       store.autoUpdate,
-          store.updateValue, store.updateUnit, store.updateDate};
-}
-
 std::size_t ChannelCount(const ChannelStore& store) {
   std::size_t count = 0;
   for (const auto& category : store.categories) count += category->ChannelCount();
@@ -60,7 +39,7 @@ std::size_t ChannelCount(const ChannelStore& store) {
 }
 
 // As the wizard reads a chosen file: its bytes decoded as its declaration says, into a list of
-// its own; only the head settings reach the store.
+// its own.
 bool ReadOpmlFile(const std::string& file, CategoryList& parsed, StoreSession& session) {
   const std::optional<std::string> bytes = ReadWholeFile(file);
   if (!bytes) {
@@ -97,7 +76,6 @@ int ImportCommand::Run() {
   StoreSession session(dataFolder_.Folder());
   if (!session.Open(StoreAccess::Create)) return kExitStoreUnreadable;
   ChannelStore& store = session.Store();
-  const HeadSettings settingsBefore = HeadSettingsOf(store);
   const std::size_t channelsBefore = ChannelCount(store);
 
   CategoryList parsed;
@@ -105,9 +83,7 @@ int ImportCommand::Run() {
   store.MergeCategories(Unsubscribed(parsed, store));
 
   const std::size_t added = ChannelCount(store) - channelsBefore;
-  if ((added > 0 || HeadSettingsOf(store) != settingsBefore) && !session.Save()) {
-    return kExitFailure;
-  }
+  if (added > 0 && !session.Save()) return kExitFailure;
   return PrintOut("Added " + std::to_string(added) + " channels\n") ? kExitSuccess : kExitFailure;
 }
 

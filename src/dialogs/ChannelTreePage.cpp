@@ -52,7 +52,7 @@ void SetSubtree(QTreeWidgetItem& node, Qt::CheckState state) {
 
 }  // namespace
 
-ChannelTreePage::ChannelTreePage(WizardData& data, ChannelStore& store,
+ChannelTreePage::ChannelTreePage(WizardData& data, const ChannelStore& store,
                                  PasswordProtector& passwords, const Platform& platform)
     : data_(data),
       store_(store),

@@ -23,7 +23,7 @@ class ChannelTreePage : public WizardPage {
   Q_OBJECT
 
 public:
-  ChannelTreePage(WizardData& data, ChannelStore& store, PasswordProtector& passwords,
+  ChannelTreePage(WizardData& data, const ChannelStore& store, PasswordProtector& passwords,
                   const Platform& platform);
 
   // Reads the catalog or the file again and offers what it holds; nothing when it cannot be read.
@@ -44,7 +44,7 @@ private:
   bool HandleKey(const QKeyEvent& key);
 
   WizardData& data_;
-  ChannelStore& store_;
+  const ChannelStore& store_;
   PasswordProtector& passwords_;
   const Platform platform_;
   QLabel* prompt_;

@@ -17,7 +17,8 @@ constexpr int kCatalogNumber = 1017;
 
 }  // namespace
 
-bool ReadOfferedChannels(WizardData& data, ChannelStore& store, PasswordProtector& passwords) {
+bool ReadOfferedChannels(WizardData& data, const ChannelStore& store,
+                         PasswordProtector& passwords) {
   data.parsed.clear();
   if (data.sourceIsCatalog) {
     const OptionalText catalog = ReadResourceText(kCatalogType, kCatalogNumber);

@@ -10,9 +10,8 @@ class PasswordProtector;
 struct WizardData;
 
 // Empties `data.parsed` and reads into it the catalog, or the file at `data.opmlPath` when the
-// source is not the catalog. Settings in a file's head reach the running store, as a channels
-// file's do, except that `nextID` never goes down. False, with nothing parsed, when the text
-// cannot be read or is no OPML document.
-bool ReadOfferedChannels(WizardData& data, ChannelStore& store, PasswordProtector& passwords);
+// source is not the catalog. The store is only read: the settings in a file's head stay in the
+// file. False, with nothing parsed, when the text cannot be read or is no OPML document.
+bool ReadOfferedChannels(WizardData& data, const ChannelStore& store, PasswordProtector& passwords);
 
 }  // namespace tw

@@ -12,9 +12,10 @@
 namespace tw {
 
 // False, with nothing read, when the root element is not "opml". Categories and channels are
-// appended to `target`; the head settings and the ID counter are the running store's, also when
-// the document is an import. Names match in any letter case, folders below a category are
-// flattened into it, and channel outlines directly under "body" go to the "Default" category.
+// appended to `target`; the head settings and the ID counter go to `store` (an import reads into
+// a scratch store of its own, see ImportedChannels). Names match in any letter case, folders
+// below a category are flattened into it, and channel outlines directly under "body" go to the
+// "Default" category.
 // A channel whose "ID" reads as 0 or less gets a fresh ID once the whole document is read, so
 // that it cannot take an ID that a later outline carries; one without "ID" keeps 0.
 bool ReadChannelsFile(const XmlDocument& document, CategoryList& target, ChannelStore& store,

@@ -1,8 +1,5 @@
 #include "ImportedChannels.h"
 
-#include <algorithm>
-#include <cstdint>
-
 #include "ChannelStore.h"
 #include "ChannelsFile.h"
 #include "XmlDocument.h"
@@ -11,29 +8,30 @@ namespace tw {
 
 namespace {
 
+// The scratch store starts from the store's settings, so that channels of the file without an ID
+// are numbered from the store's counter on unless the file's head sets another. The store's own
+// counter never moves here: merging takes the IDs, and gives a fresh one to each that is in use.
 template <typename Load>
-bool ReadLoaded(Load&& load, CategoryList& parsed, ChannelStore& store,
+bool ReadLoaded(Load&& load, CategoryList& parsed, const ChannelStore& store,
                 PasswordProtector& passwords) {
   parsed.clear();
-  // A file's "nextID" below the IDs the store has handed out would hand them out again, and IDs
-  // name files that two channels must never share.
-  const std::int32_t firstUnusedId = store.nextID;
+  ChannelStore scratch;
+  static_cast<StoreSettings&>(scratch) = store;
   XmlDocument document;
-  const bool read = load(document) && ReadChannelsFile(document, parsed, store, passwords);
-  store.nextID = std::max(store.nextID, firstUnusedId);
+  const bool read = load(document) && ReadChannelsFile(document, parsed, scratch, passwords);
   if (!read) parsed.clear();
   return read;
 }
 
 }  // namespace
 
-bool ReadImportedChannels(std::u16string_view text, CategoryList& parsed, ChannelStore& store,
+bool ReadImportedChannels(std::u16string_view text, CategoryList& parsed, const ChannelStore& store,
                           PasswordProtector& passwords) {
   return ReadLoaded([&](XmlDocument& document) { return document.LoadText(text); }, parsed, store,
                     passwords);
 }
 
-bool ReadImportedFile(std::string_view bytes, CategoryList& parsed, ChannelStore& store,
+bool ReadImportedFile(std::string_view bytes, CategoryList& parsed, const ChannelStore& store,
                       PasswordProtector& passwords) {
   return ReadLoaded([&](XmlDocument& document) { return document.LoadBytes(bytes); }, parsed, store,
                     passwords);

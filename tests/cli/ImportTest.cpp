@@ -57,15 +57,17 @@ TEST(ImportTest, ASecondImportOfTheSameFileAddsNothingAndWritesNothing) {
   EXPECT_EQ(FileIdentity(data.ChannelsFile()), savedFile);
 }
 
-// Head settings reach the running store on import; the reader keeps them, and so must the file.
-TEST(ImportTest, HeadSettingsAreSavedEvenWhenNoChannelIsAdded) {
+// A file's head carries another store's settings: an import adds channels and nothing else, so a
+// file with nothing new to add leaves the channels file untouched.
+TEST(ImportTest, HeadSettingsOfTheFileStayOutOfTheStore) {
   const CliDataFolder data("cli/store_one_channel.opml");
+  const std::string before = data.ChannelsBytes();
+  const ino_t beforeFile = FileIdentity(data.ChannelsFile());
   const CliRun run = data.Import(DataFile("cli/head_settings_only.opml"));
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, "Added 0 channels\n");
-  const std::string saved = data.ChannelsBytes();
-  EXPECT_NE(saved.find("newChannels=\"yes\""), std::string::npos) << saved;
-  EXPECT_NE(saved.find("sortBy=\"1\""), std::string::npos) << saved;
+  EXPECT_EQ(data.ChannelsBytes(), before);
+  EXPECT_EQ(FileIdentity(data.ChannelsFile()), beforeFile);
 }
 
 TEST(ImportTest, AFileInAnotherEncodingIsReadAsItDeclares) {

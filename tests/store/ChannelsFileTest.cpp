@@ -421,7 +421,9 @@ TEST_F(ChannelsFileTest, ChannelsWithoutAUsableIdGetOneAboveEveryIdOfTheDocument
   }
 }
 
-TEST_F(ChannelsFileTest, AnImportAppliesItsHeadSettingsToTheRunningStore) {
+// The channels file's own reader puts the head into the store it is given; imports give it a
+// scratch store (below).
+TEST_F(ChannelsFileTest, TheHeadSettingsGoToTheStoreTheReaderIsGiven) {
   ChannelStore exported;
   FillStore(exported);
   Write(exported);
@@ -445,21 +447,34 @@ TEST_F(ChannelsFileTest, AnImportAppliesItsHeadSettingsToTheRunningStore) {
   EXPECT_EQ(store.updateUnit, UpdateUnit::Minutes);
 }
 
-// The head of an imported file may carry another store's counter; one that is behind would hand
-// out IDs again, and IDs name files.
-TEST_F(ChannelsFileTest, AnImportTakesItsHeadSettingsButNeverLowersNextId) {
-  for (const auto& [written, expected] : {std::pair{"5", 20}, std::pair{"30", 30}}) {
-    store.nextID = 20;
-    CategoryList parsed;
+// A channels file of another store, as a user offers it to the wizard or to the command line:
+// every setting its head carries, and a counter behind the store's and one ahead of it, must
+// leave the running store as it was, whatever the outcome of the reading.
+TEST_F(ChannelsFileTest, AnImportLeavesEverySettingOfTheStoreAsItWas) {
+  store.nextID = 20;
+  store.view.sortKind = SortKind::ByDate;
+  store.updateValue = 4;
+  AddChannel(AddCategory(store, u"Mine"), 19);
+  const std::string before = test::DumpStore(store);
+  const char* const heads[] = {
+      R"(<channels categoryID="5" nextID="5" newChannels="yes"/>)",
+      R"(<channels nextID="300"/><channel sortBy="2" sortOrder="1" newHeadlines="yes")"
+      R"( autoUpdate="yes" updateValue="9" updateUnit="0")"
+      R"( updateDate="Wed, 7 Mar 2007 10:00:00 GMT"/>)",
+  };
+  for (const char* head : heads) {
     const std::string text =
-        std::string(R"(<opml><head><options><channels categoryID="1" nextID=")") + written +
-        R"("/></options></head><body><outline text="Harbour">)"
-        R"(<outline text="Tides" xmlUrl="https://tides.example/rss"/></outline></body></opml>)";
-    ASSERT_TRUE(ReadImportedChannels(ToWide(text), parsed, store, passwords)) << written;
-    EXPECT_EQ(Outline(parsed), "Harbour: Tides");
-    EXPECT_TRUE(store.categories.empty());
-    EXPECT_EQ(store.view.categoryFilter, 1);
-    EXPECT_EQ(store.nextID, expected) << written;
+        std::string("<opml><head><options>") + head +
+        R"(</options></head><body><outline text="Harbour">)"
+        R"(<outline text="Tides" xmlUrl="https://tides.example/rss"/>)"
+        R"(<outline ID="0" text="Ferries" xmlUrl="https://ferries.example/rss"/>)"
+        R"(</outline></body></opml>)";
+    CategoryList parsed;
+    ASSERT_TRUE(ReadImportedChannels(ToWide(text), parsed, store, passwords)) << head;
+    EXPECT_EQ(Outline(parsed), "Harbour: Tides, Ferries") << head;
+    EXPECT_EQ(test::DumpStore(store), before) << head;
+    ASSERT_TRUE(ReadImportedFile(text, parsed, store, passwords)) << head;
+    EXPECT_EQ(test::DumpStore(store), before) << head;
   }
 }
 

@@ -131,6 +131,22 @@ QString Contents(const ChannelStore& store) {
   return categories.join("; ");
 }
 
+// The store's settings besides its channels and their ID counter, one "name=value" each.
+QString Settings(const ChannelStore& store) {
+  return QStringLiteral(
+             "filter=%1 newChannels=%2 sort=%3/%4 newHeadlines=%5 autoUpdate=%6 "
+             "update=%7/%8 updateDate=%9")
+      .arg(store.view.categoryFilter)
+      .arg(store.view.newChannelsOnly)
+      .arg(static_cast<int>(store.view.sortKind))
+      .arg(static_cast<int>(store.view.sortDirection))
+      .arg(store.view.newHeadlinesOnly)
+      .arg(store.autoUpdate)
+      .arg(store.updateValue)
+      .arg(static_cast<int>(store.updateUnit))
+      .arg(QString::fromStdString(store.updateDate.FormatRfc822()));
+}
+
 // Every channel has an ID of its own, below nextID.
 void VerifyIds(const ChannelStore& store) {
   std::vector<std::int32_t> ids;
@@ -356,9 +372,10 @@ private slots:
     QVERIFY(wizard.store.categories.empty());
   }
 
-  // A file this program wrote carries its settings in the head; reading it takes them over,
-  // except for an ID counter that would hand out IDs the store has given away.
-  void aFileWrittenByThisProgramBringsItsSettings() {
+  // A file this program wrote carries its store's settings in the head: a filter naming a
+  // category this store lacks would empty the channel list for good. Looking at the file, and
+  // adding from it, brings channels and nothing else, however the wizard ends.
+  void aFileWrittenByThisProgramAddsItsChannelsAndNothingElse() {
     Wizard wizard;
     {
       ChannelStore exported;
@@ -370,6 +387,7 @@ private slots:
         channel->ID = exported.TakeNextID();
         category.AppendChannel(channel);
       }
+      exported.view.categoryFilter = 4;
       exported.view.newChannelsOnly = true;
       exported.view.sortKind = SortKind::ByStatus;
       exported.view.sortDirection = SortDirection::Ascending;
@@ -377,6 +395,7 @@ private slots:
       exported.autoUpdate = true;
       exported.updateValue = 3;
       exported.updateUnit = UpdateUnit::Days;
+      exported.StampUpdateDate();
       XmlDocument document;
       QVERIFY(document.NewDocument());
       QVERIFY(WriteChannelsFile(document, exported, wizard.passwords));
@@ -384,28 +403,31 @@ private slots:
     }
     wizard.Subscribe("Other", "https://other.example/feed", 1);
     wizard.Subscribe("Other", "https://other.example/second", 9);
-
-    QVERIFY(wizard.Run([&](WizardFrame& frame) {
+    const QString settings = Settings(wizard.store);
+    const auto offerHarbour = [&](WizardFrame& frame) {
       ChooseMethod(frame, Qt::Key_3, kFilePage);
       QVERIFY(test::PressSoftKey(frame, "Next"));
       QTreeWidget& tree = Tree(frame);
       QCOMPARE(Children(*test::FindNode(tree, "Harbour")), QStringList({"Tides", "Ferries"}));
       test::ClickCheckBox(tree, *test::FindNode(tree, "Harbour"));
+    };
+
+    QVERIFY(!wizard.Run([&](WizardFrame& frame) {
+      offerHarbour(frame);
+      QVERIFY(test::PressSoftKey(frame, "Cancel"));
+    }));
+    QCOMPARE(Settings(wizard.store), settings);
+    QCOMPARE(wizard.store.nextID, 10);
+
+    QVERIFY(wizard.Run([&](WizardFrame& frame) {
+      offerHarbour(frame);
       QVERIFY(test::PressSoftKey(frame, "Finish"));
     }));
     QCOMPARE(Contents(wizard.store),
              QStringLiteral("Other: https://other.example/feed, https://other.example/second; "
                             "Harbour: Tides, Ferries"));
-    const ChannelStore& store = wizard.store;
-    QVERIFY(store.view.newChannelsOnly);
-    QCOMPARE(store.view.sortKind, SortKind::ByStatus);
-    QCOMPARE(store.view.sortDirection, SortDirection::Ascending);
-    QVERIFY(store.view.newHeadlinesOnly);
-    QVERIFY(store.autoUpdate);
-    QCOMPARE(store.updateValue, 3);
-    QVERIFY(store.updateUnit == UpdateUnit::Days);
-    QVERIFY(store.nextID >= 10);
-    VerifyIds(store);
+    QCOMPARE(Settings(wizard.store), settings);
+    VerifyIds(wizard.store);
   }
 
   void aSmartphoneTicksWithEnterAndSpaceAndFinishesOnASoftKey() {
