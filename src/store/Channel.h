@@ -59,8 +59,8 @@ public:
   OptionalText storedFeedName;
   // Carried from the channels file and written back; only ClearItems changes it.
   std::int32_t matchCount = 0;
-  // Read flags changed since the stored feed was read, so saving rewrites it. Never cleared: a
-  // later save must still write what an earlier one may have missed.
+  // Read flags changed that the stored feed does not hold yet, so saving rewrites it. Only a
+  // save that wrote them clears it: one that could not leaves it for the next.
   bool itemsChanged = false;
   OptionalText encoding;
   bool hasErrors = false;

@@ -55,13 +55,16 @@ void GiveUniqueIds(ChannelStore& store) {
   }
 }
 
-void WriteChangedItemState(const ChannelStore& store, StorageLayout& layout) {
+void WriteChangedItemState(ChannelStore& store, StorageLayout& layout, const StoredFeedGate& gate) {
   for (const auto& category : store.categories) {
     for (const auto& channel : category->Channels()) {
       if (!channel->itemsChanged) continue;
       const auto path =
           layout.DataPath(channel->storedFeedName.value_or(StoredFeedFileName(channel->ID)));
-      if (path) WriteItemState(*channel, *path);
+      if (!path) continue;
+      const auto write = [&channel, &path] { return WriteItemState(*channel, *path); };
+      const std::optional<bool> written = gate ? gate(channel->ID, write) : write();
+      if (written.value_or(false)) channel->itemsChanged = false;
     }
   }
 }
@@ -130,9 +133,10 @@ std::u16string OpenFailureMessage(const ChannelsFileOpening& opening) {
   return message;
 }
 
-bool SaveAll(ChannelStore& store, StorageLayout& layout, PasswordProtector& passwords) {
+bool SaveAll(ChannelStore& store, StorageLayout& layout, PasswordProtector& passwords,
+             const StoredFeedGate& gate) {
   try {
-    WriteChangedItemState(store, layout);
+    WriteChangedItemState(store, layout, gate);
     const fs::path path = layout.ChannelsFilePath();
     if (path.empty()) return false;
     XmlDocument document;

@@ -3,7 +3,9 @@
 // Opening, saving and closing the whole store: the channels file in the data folder and, for every
 // channel whose read state changed, the item state in its stored feed.
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,10 +60,18 @@ ChannelsFileOpening OpenChannelsFile(ChannelStore& store, LoadedChannelsFile fil
 // "Failed to open Channels file '<path>'.", naming the copy of the file when one was kept.
 std::u16string OpenFailureMessage(const ChannelsFileOpening& opening);
 
-// Writes the item state of every channel with itemsChanged into its stored feed (a missing or
-// unreadable one is skipped), then replaces the channels file whole, creating the data folder.
-// True when the channels file was written.
-bool SaveAll(ChannelStore& store, StorageLayout& layout, PasswordProtector& passwords);
+// Runs `write`, which writes one channel's stored feed, unless another thread works on the
+// channel's files: what `write` gave, or none when it was not run.
+using StoredFeedGate =
+    std::function<std::optional<bool>(std::int32_t channelId, const std::function<bool()>& write)>;
+
+// Writes the item state of every channel with itemsChanged into its stored feed, and clears the
+// flag of each that was written: a missing or unreadable stored feed, a failed write and one the
+// gate held back keep it for the next save. Then replaces the channels file whole, creating the
+// data folder. True when the channels file was written. Without a gate every stored feed is
+// written.
+bool SaveAll(ChannelStore& store, StorageLayout& layout, PasswordProtector& passwords,
+             const StoredFeedGate& gate = {});
 // SaveAll, then empties the store; the next use of the data folder looks the volume up again. The
 // result is SaveAll's.
 bool Close(ChannelStore& store, StorageLayout& layout, PasswordProtector& passwords);

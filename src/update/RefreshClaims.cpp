@@ -49,4 +49,22 @@ bool RefreshClaims::AnyClaimed() const {
   return !claimed_.empty();
 }
 
+bool RefreshClaims::BeginWrite(std::int32_t channelId) {
+  const std::lock_guard lock(mutex_);
+  return !claimed_.contains(channelId) && writing_.insert(channelId).second;
+}
+
+void RefreshClaims::EndWrite(std::int32_t channelId) {
+  {
+    const std::lock_guard lock(mutex_);
+    writing_.erase(channelId);
+  }
+  writeEnded_.notify_all();
+}
+
+void RefreshClaims::AwaitWrite(std::int32_t channelId) const {
+  std::unique_lock lock(mutex_);
+  writeEnded_.wait(lock, [this, channelId] { return !writing_.contains(channelId); });
+}
+
 }  // namespace tw

@@ -7,7 +7,13 @@
 //
 // A channel that has left the store is passed over by a refresh of all channels that has not
 // reached it yet: the run only knows it from its snapshot.
+//
+// The thread that owns the store writes a channel's stored feed itself too (a save, Mark All),
+// but only while no refresh holds the channel; a refresh claimed during such a write waits for it
+// before it touches the channel's files, so that neither replaces the other's file with an older
+// one.
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
@@ -35,10 +41,18 @@ public:
   bool IsClaimed(std::int32_t channelId) const;
   bool AnyClaimed() const;
 
+  // False, holding nothing, while a refresh (or another write) holds the channel.
+  bool BeginWrite(std::int32_t channelId);
+  void EndWrite(std::int32_t channelId);
+  // Returns once no write of the channel's stored feed is under way.
+  void AwaitWrite(std::int32_t channelId) const;
+
 private:
   mutable std::mutex mutex_;
   std::unordered_map<std::int32_t, std::vector<RefreshCompletion>> claimed_;
   std::unordered_set<std::int32_t> left_;
+  std::unordered_set<std::int32_t> writing_;
+  mutable std::condition_variable writeEnded_;
 };
 
 }  // namespace tw

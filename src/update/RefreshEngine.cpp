@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <unordered_set>
@@ -154,13 +155,26 @@ bool RefreshEngine::IsRefreshing(std::int32_t channelId) const {
 
 void RefreshEngine::Wait() { workers_.JoinAll(); }
 
+std::optional<bool> RefreshEngine::WhileNotRefreshing(std::int32_t channelId,
+                                                      const std::function<bool()>& write) {
+  if (!claims_.BeginWrite(channelId)) return std::nullopt;
+  struct EndOfWrite {
+    RefreshClaims& claims;
+    std::int32_t id;
+    ~EndOfWrite() { claims.EndWrite(id); }
+  } const end{claims_, channelId};
+  return write();
+}
+
 // The store is saved and looked at here, in the caller's thread, and the worker only sees the
 // snapshots. Whether a channel is due changes only when it is refreshed, so the question is
 // settled for the whole run at its start, before any feed is fetched ahead.
 std::shared_ptr<const RefreshEngine::Run> RefreshEngine::BeginAll(bool force,
                                                                   const ChannelList& listed) {
   ChannelStore& store = services_.store;
-  SaveAll(store, services_.layout, services_.passwords);
+  // A single refresh may be writing some channel's stored feed right now.
+  SaveAll(store, services_.layout, services_.passwords,
+          std::bind_front(&RefreshEngine::WhileNotRefreshing, this));
   services_.stops.refresh = false;
   claims_.ForgetLeft();
   auto run = std::make_shared<Run>();
@@ -209,6 +223,7 @@ void RefreshEngine::RefreshAhead(FetchAhead& ahead, std::size_t place, const Run
                                  LateLogos& logos, RefreshTally& tally) {
   const RefreshSnapshot& snapshot = run.channels[place];
   const std::int32_t id = snapshot.channelId;
+  claims_.AwaitWrite(id);
   ChannelRefresh refresh(services_, snapshot);
   RefreshResult result =
       refresh.Run({[&ahead, place] { return ahead.Take(place); },
@@ -268,6 +283,7 @@ RefreshCompletion RefreshEngine::RunningUntil(RefreshCompletion completion) {
 }
 
 void RefreshEngine::RefreshClaimed(const RefreshSnapshot& snapshot, RefreshCompletion completion) {
+  claims_.AwaitWrite(snapshot.channelId);
   const RefreshOutcome outcome = Deliver(ChannelRefresh(services_, snapshot).Run());
   Finish(snapshot.channelId, outcome, std::move(completion));
 }

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -101,6 +102,12 @@ public:
   bool IsRefreshing(std::int32_t channelId) const;
   // Returns once every refresh started so far on a worker has ended.
   void Wait();
+
+  // Runs `write`, which writes the channel's stored feed in this thread, while no refresh touches
+  // the channel's files: a refresh of it that begins meanwhile waits until `write` has returned.
+  // What `write` gave; none, without running it, while a refresh holds the channel.
+  std::optional<bool> WhileNotRefreshing(std::int32_t channelId,
+                                         const std::function<bool()>& write);
 
 private:
   // A refresh of all channels as its start settles it.

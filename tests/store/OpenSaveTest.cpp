@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -166,6 +169,36 @@ TEST_F(OpenSaveTest, SaveAllWritesTheItemStateOfChangedChannelsOnly) {
   EXPECT_EQ(test::ReadFileBytes(FeedFile(2)), kFeed);
   EXPECT_FALSE(fs::exists(FeedFile(3)));
   EXPECT_TRUE(fs::exists(ChannelsFile()));
+  // Written once is enough; the one that could not be written is tried again next time.
+  EXPECT_FALSE(changed.itemsChanged);
+  EXPECT_TRUE(withoutFeed.itemsChanged);
+}
+
+// The gate stands for a refresh that holds a channel's files: its stored feed is left to the
+// next save, the others are written as usual, and so is the channels file.
+TEST_F(OpenSaveTest, SaveAllLeavesAStoredFeedTheGateHoldsBackForTheNextSave) {
+  Channel& held = AddChannelWithFeed(1);
+  Channel& free = AddChannelWithFeed(2);
+  for (Channel* channel : {&held, &free}) channel->MarkAllItems(true);
+  std::vector<std::int32_t> asked;
+  const StoredFeedGate gate = [&asked](std::int32_t id,
+                                       const std::function<bool()>& write) -> std::optional<bool> {
+    asked.push_back(id);
+    if (id == 1) return std::nullopt;
+    return write();
+  };
+
+  ASSERT_TRUE(SaveAll(store, layout, passwords, gate));
+  EXPECT_EQ(asked, (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(test::ReadFileBytes(FeedFile(1)), kFeed);
+  EXPECT_NE(test::ReadFileBytes(FeedFile(2)).find("tw_wasRead=\"yes\""), std::string::npos);
+  EXPECT_TRUE(held.itemsChanged);
+  EXPECT_FALSE(free.itemsChanged);
+  EXPECT_TRUE(fs::exists(ChannelsFile()));
+
+  ASSERT_TRUE(SaveAll(store, layout, passwords));
+  EXPECT_NE(test::ReadFileBytes(FeedFile(1)).find("tw_wasRead=\"yes\""), std::string::npos);
+  EXPECT_FALSE(held.itemsChanged);
 }
 
 // The channels file holds the user's subscriptions and sealed passwords; the stored feeds are

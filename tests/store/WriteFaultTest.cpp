@@ -123,8 +123,8 @@ TEST_F(WriteFaultTest, SaveAllOnAFullDiskLeavesEveryFileOldOrNewAndFails) {
     // No temporary file is left beside them.
     EXPECT_EQ(FilesBelow(mainData).size(), before.size());
     ExpectReadable(c.feedWritten ? 2 : 0);
-    // The read state is written again by the next save.
-    EXPECT_TRUE(channel.itemsChanged);
+    // The read state is written again by the next save, unless it is in the stored feed already.
+    EXPECT_EQ(channel.itemsChanged, !c.feedWritten);
   }
 
   ASSERT_TRUE(SaveAll(store, layout, passwords));

@@ -531,6 +531,52 @@ TEST_F(RefreshEngineTest, AChannelThatIsBeingRefreshedIsNotRefreshedAgain) {
   EXPECT_EQ(busy->ItemCount(), 1);
 }
 
+// The store's thread writes a stored feed itself (a save, Mark All) only while no refresh holds
+// the channel, and a refresh that begins during such a write waits for it before it touches the
+// channel's files: otherwise one could rename an older file over the other's.
+TEST_F(RefreshEngineTest, AStoredFeedWriteOnTheStoresThreadAndARefreshOfItsChannelNeverMeet) {
+  Category& news = AddCategory(u"News");
+  const ChannelPtr busy = AddChannelWithStoredFeed(news, 1, "/held");
+  const ChannelPtr other = AddChannelWithStoredFeed(news, 2, "/2");
+  server.Routes().Get("/held",
+                      [this](const httplib::Request& request, httplib::Response& response) {
+                        log.Add(request);
+                        gate.Wait();
+                        response.set_content(SimpleFeed({1, 2, 3}), "application/xml");
+                      });
+  Serve("/2", SimpleFeed({1, 2, 3}));
+  server.Start();
+  RefreshEngine engine(Services());
+
+  ASSERT_TRUE(engine.RefreshChannel(busy, true));
+  ASSERT_TRUE(gate.WaitForArrivals(1));
+  bool ran = false;
+  EXPECT_EQ(engine.WhileNotRefreshing(busy->ID, [&] { return ran = true; }), std::nullopt);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(engine.WhileNotRefreshing(other->ID, [] { return false; }), std::optional(false));
+  gate.Open();
+  WaitAndDeliver(engine);
+
+  const std::string before = test::ReadFileBytes(StoredFeed(2));
+  MarkRead(*other, 1);
+  const std::optional<bool> written = engine.WhileNotRefreshing(other->ID, [&] {
+    EXPECT_TRUE(engine.RefreshChannel(other, true));
+    // Long enough for the refresh to have fetched and replaced the feed, were it not held.
+    for (int look = 0; look < 20; ++look) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      EXPECT_EQ(log.Count("/2"), 0);
+      EXPECT_EQ(test::ReadFileBytes(StoredFeed(2)), before);
+    }
+    return WriteItemState(*other, StoredFeed(2));
+  });
+  EXPECT_EQ(written, std::optional(true));
+  WaitAndDeliver(engine);
+  EXPECT_EQ(log.Count("/2"), 1);
+  EXPECT_EQ(other->ItemCount(), 3);
+  EXPECT_EQ(ReadLinks(*other), (std::vector<std::u16string>{u"https://example.org/items/1",
+                                                            u"https://example.org/items/2"}));
+}
+
 // Refresh Channel runs the engine until its completion; Download Channel forgets an earlier stop;
 // opening a channel does neither, so a stop asked for earlier still holds for it.
 TEST_F(RefreshEngineTest, ASingleRefreshMeetsTheRunStateAsItsKindSays) {
