@@ -11,6 +11,7 @@
 #include "DialogPage.h"
 #include "FolderLock.h"
 #include "MessageBoxes.h"
+#include "OptionsSaving.h"
 #include "StorageLayout.h"
 #include "StorageVolumeChange.h"
 #include "VolumeList.h"
@@ -91,6 +92,11 @@ void OptionsDialog::ChangeVolume(const std::u16string& volume) {
   {
     const WaitCursor wait;
     change = ChangeStorageVolume(context_.store, context_.layout, context_.workersRunning, volume);
+  }
+  // The store works in the new folder from now on, and so must the next start.
+  if (change.result == VolumeChangeResult::Moved ||
+      change.result == VolumeChangeResult::SomeFilesStayed) {
+    SaveOptions(context_.store.Options(), context_.messages, this);
   }
   if (context_.folderLock && change.newFolderLock.Held()) {
     // Letting go of the old lock takes its file away, and with it what kept the old folder.

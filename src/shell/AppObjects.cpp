@@ -32,7 +32,7 @@ std::filesystem::path KeyFolder() {
 
 }  // namespace
 
-AppObjects::AppObjects(std::unique_ptr<Volumes> volumes)
+AppObjects::AppObjects(std::unique_ptr<Volumes> volumes, std::chrono::milliseconds saveDelay)
     : volumes_(volumes ? std::move(volumes) : std::make_unique<SystemVolumes>()),
       store_(std::make_unique<ChannelStore>()),
       layout_(std::make_unique<StorageLayout>(*volumes_, store_->Options())),
@@ -43,7 +43,8 @@ AppObjects::AppObjects(std::unique_ptr<Volumes> volumes)
       item_(std::make_unique<ItemScreen>(*layout_)),
       story_(std::make_unique<StoryScreen>(*layout_)),
       connection_(std::make_unique<AlwaysOnDataConnection>()),
-      observer_(std::make_unique<QtRefreshObserver>(*category_, *headlines_, *store_)),
+      saving_(std::make_unique<SaveSchedule>(*this, saveDelay)),
+      observer_(std::make_unique<QtRefreshObserver>(*category_, *headlines_, *store_, *saving_)),
       engine_(std::make_unique<RefreshEngine>(
           RefreshServices{*store_, *layout_, *passwords_, *connection_, *observer_, stops_})),
       podcasts_(std::make_unique<PodcastDownload>(
@@ -52,6 +53,7 @@ AppObjects::AppObjects(std::unique_ptr<Volumes> volumes)
 AppObjects::~AppObjects() {
   // A channels file still loading reads the passwords.
   if (preloaded_.valid()) preloaded_.wait();
+  saving_.reset();
   // The engine's workers use everything else.
   engine_.reset();
   podcasts_.reset();

@@ -5,10 +5,12 @@
 // category, headlines, item and story screens. The screens' windows are shown inside the main
 // window, which hands them back before it goes.
 
+#include <chrono>
 #include <future>
 #include <memory>
 
 #include "FolderLock.h"
+#include "SaveSchedule.h"
 #include "StorePersistence.h"
 #include "TransferStops.h"
 
@@ -30,8 +32,9 @@ class WelcomeScreen;
 
 class AppObjects {
 public:
-  // Without volumes, the system's.
-  explicit AppObjects(std::unique_ptr<Volumes> volumes = nullptr);
+  // Without volumes, the system's. Changes are saved `saveDelay` after the first of them.
+  explicit AppObjects(std::unique_ptr<Volumes> volumes = nullptr,
+                      std::chrono::milliseconds saveDelay = kSaveDelay);
   ~AppObjects();
   AppObjects(const AppObjects&) = delete;
   AppObjects& operator=(const AppObjects&) = delete;
@@ -55,6 +58,8 @@ public:
   QtRefreshObserver& RefreshReports() { return *observer_; }
   // The podcast the user downloads by hand, reported through the observer's PodcastReports().
   PodcastDownload& Podcasts() { return *podcasts_; }
+  // Whatever changes the store while the program runs says so here, and it is saved soon.
+  SaveSchedule& Saving() { return *saving_; }
   // Stops every refresh and the podcast download and waits for their workers, so that nothing
   // changes the store any more.
   void StopRefreshes();
@@ -91,6 +96,8 @@ private:
   std::unique_ptr<ItemScreen> item_;
   std::unique_ptr<StoryScreen> story_;
   std::unique_ptr<DataConnection> connection_;
+  // Before the observer, which asks for a save after each refresh.
+  std::unique_ptr<SaveSchedule> saving_;
   std::unique_ptr<QtRefreshObserver> observer_;
   std::unique_ptr<RefreshEngine> engine_;
   std::unique_ptr<PodcastDownload> podcasts_;

@@ -16,6 +16,7 @@
 #include "RefreshCompletions.h"
 #include "RefreshEngine.h"
 #include "Resources.h"
+#include "SaveSchedule.h"
 #include "ScreenCompletions.h"
 #include "ShownChannels.h"
 #include "StorageLayout.h"
@@ -99,11 +100,14 @@ void CategoryCommands::DeleteChannel() {
   }
   StorageLayout& layout = objects_.Layout();
   ChannelStore& store = Store();
+  SaveSchedule& saving = objects_.Saving();
   store.RemoveChannel(channel.get());
   Screen().RemoveRow(row);
-  const RefreshCompletion deleteFiles = [&layout, &store, channel](const ChannelPtr&) {
+  saving.Changed();
+  const RefreshCompletion deleteFiles = [&layout, &store, &saving, channel](const ChannelPtr&) {
     DeleteChannelFiles(*channel, layout);
     store.RecomputeNextID();
+    saving.Changed();
   };
   if (!objects_.Engine().ChannelLeft(channel->ID, deleteFiles)) deleteFiles(channel);
 }
@@ -112,6 +116,7 @@ void CategoryCommands::MarkAll(bool read) {
   const WaitCursor wait;
   MarkAllShownChannels(Store(), read);
   Screen().Fill(Store(), Store().view.newChannelsOnly);
+  objects_.Saving().Changed();
 }
 
 void CategoryCommands::TimerTick() {

@@ -35,6 +35,8 @@ bool ReadyToShow(const ChannelPtr& channel, AppObjects& objects, RefreshCompleti
   if (!holdsItems) {
     ReadStoredFeedOf(*channel, objects.Layout());
     objects.Category().UpdateChannel(*channel, objects.Store().view.newChannelsOnly);
+    // The counts the feed brought, and read marks carried over, belong in the files.
+    objects.Saving().Changed();
   }
   return true;
 }

@@ -18,12 +18,14 @@ namespace tw {
 
 namespace {
 
-// Whichever way the dialog ended, the channel's row shows the channel as it is now.
+// Whichever way the dialog ended, the channel's row shows the channel as it is now, and so will
+// the channels file.
 void ShowPropertiesOf(const ChannelPtr& channel, const ScreenCommandContext& context) {
   if (!channel) return;
   ShowChannelProperties(&context.window, *channel, context.platform);
   ChannelStore& store = context.objects.Store();
   context.objects.Category().UpdateChannel(*channel, store.view.newChannelsOnly);
+  context.objects.Saving().Changed();
 }
 
 }  // namespace

@@ -94,6 +94,7 @@ void HeadlinesCommands::MoveToChannel(Direction direction) {
 
 void HeadlinesCommands::ToggleNewHeadlinesOnly() {
   Store().view.newHeadlinesOnly = !Store().view.newHeadlinesOnly;
+  objects_.Saving().Changed();
   if (const ChannelPtr channel = Screen().CurrentChannel()) Screen().ShowChannel(channel);
 }
 
@@ -102,6 +103,7 @@ void HeadlinesCommands::SortTo(SortKind kind, SortDirection direction) {
   if (kind == view.sortKind && direction == view.sortDirection) return;
   view.sortKind = kind;
   view.sortDirection = direction;
+  objects_.Saving().Changed();
   Screen().Reorder();
 }
 
@@ -110,6 +112,7 @@ void HeadlinesCommands::MarkAll(bool read) {
   if (!channel) return;
   const WaitCursor wait;
   channel->MarkAllItems(read);
+  objects_.Saving().Changed();
   if (Store().view.newHeadlinesOnly) {
     Screen().ShowChannel(channel);
   } else {

@@ -138,9 +138,10 @@ Reading ItemCommands::ShowRead(const ChannelPtr& channel, const ItemKey& item) {
 }
 
 // An item read for the first time leaves its headline row (under New Headlines Only) or shows as
-// read there, and its channel's counts change on the category screen.
+// read there, and its channel's counts change on the category screen; the mark is saved soon.
 void ItemCommands::UpdateRows(const ChannelPtr& channel, const ItemKey& item, Reading reading) {
   if (reading != Reading::WasUnread) return;
+  objects_.Saving().Changed();
   objects_.Headlines().UpdateItem(item, Store().view.newHeadlinesOnly);
   objects_.Category().UpdateChannel(*channel, Store().view.newChannelsOnly);
 }

@@ -29,7 +29,6 @@
 #include "StorageLayout.h"
 #include "StorePersistence.h"
 #include "StoryScreen.h"
-#include "Text.h"
 #include "WaitCursor.h"
 #include "WelcomeCommands.h"
 #include "WelcomeScreen.h"
@@ -122,6 +121,7 @@ void MainWindow::AddCommands() {
     if (RunAddChannelWizard())
       objects_.Category().Fill(objects_.Store(), objects_.Store().view.newChannelsOnly);
   });
+  connect(&objects_.Saving(), &SaveSchedule::saveFailed, this, &MainWindow::SaySaveFailed);
 }
 
 void MainWindow::CreateSoftKeys() {
@@ -244,8 +244,18 @@ void MainWindow::WelcomeContinue() {
 }
 
 bool MainWindow::RunAddChannelWizard() {
-  return AddChannelWizard(objects_.Store(), objects_.Layout(), objects_.Passwords(), platform_)
-      .Run(this);
+  const bool finished =
+      AddChannelWizard(objects_.Store(), objects_.Layout(), objects_.Passwords(), platform_)
+          .Run(this);
+  if (finished) objects_.Saving().Changed();
+  return finished;
+}
+
+void MainWindow::SaySaveFailed(const QString& channelsFile) {
+  messages_.Show(this,
+                 QString::fromStdU16String(ResourceString(StringId::ChannelsFileSaveFailed,
+                                                          channelsFile.toStdU16String())),
+                 MessageIcon::Error);
 }
 
 void MainWindow::HideApp() {
@@ -295,18 +305,15 @@ void MainWindow::ShutDown() {
   if (shutDown_) return;
   shutDown_ = true;
   autoUpdateTimer_.stop();
+  // Closing the store saves all of it.
+  objects_.Saving().Cancel();
   objects_.StopRefreshes();
   if (objects_.StoreOpen()) {
     const WaitCursor wait;
     const std::filesystem::path path = objects_.Layout().ChannelsFilePath();
     // Closing reports a failed save only now, when nothing can be kept any more: say so rather
     // than lose the changes silently.
-    if (!objects_.CloseStore()) {
-      messages_.Show(this,
-                     QString::fromStdU16String(
-                         ResourceString(StringId::ChannelsFileSaveFailed, ToWide(path.string()))),
-                     MessageIcon::Error);
-    }
+    if (!objects_.CloseStore()) SaySaveFailed(QString::fromStdString(path.string()));
     objects_.Category().Empty();
     ShowScreen(ScreenId::Category);
   }

@@ -92,8 +92,10 @@ private:
   void BackKey();
   void CloseProgram();
   void WelcomeContinue();
+  // Saved soon when it ended with Finish.
   bool RunAddChannelWizard();
   void ReturnFromHide();
+  void SaySaveFailed(const QString& channelsFile);
 
   AppObjects& objects_;
   const Platform platform_;

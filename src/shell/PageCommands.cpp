@@ -9,6 +9,8 @@
 #include "CommandIds.h"
 #include "HeadlinesScreen.h"
 #include "ItemScreen.h"
+#include "MainWindow.h"
+#include "OptionsSaving.h"
 #include "StoryScreen.h"
 #include "WelcomeScreen.h"
 
@@ -47,23 +49,30 @@ MenuStates PageMenuStates(const AppOptions& options) {
 void AddPageCommands(const ScreenCommandContext& context) {
   AppObjects& objects = context.objects;
   AppOptions& options = objects.Store().Options();
+  MainWindow& window = context.window;
+  MessageBoxes& messages = context.messages;
   ApplyToEveryView(objects);
+  // A view setting is kept the moment it is chosen, as every option is.
+  const auto apply = [&objects, &options, &messages, &window] {
+    ApplyToEveryView(objects);
+    SaveOptions(options, messages, &window);
+  };
   for (const ScreenId screen : kPageScreens) {
     for (std::size_t size = 0; size < std::size(kTextSizeCommands); ++size) {
-      context.commands.Add(kTextSizeCommands[size], screen, [&objects, &options, size] {
+      context.commands.Add(kTextSizeCommands[size], screen, [&options, apply, size] {
         options.TextSize = static_cast<std::uint32_t>(size);
-        ApplyToEveryView(objects);
+        apply();
       });
     }
-    context.commands.Add(kCommandClearType, screen, [&objects, &options] {
+    context.commands.Add(kCommandClearType, screen, [&options, apply] {
       options.ClearType = options.ClearType ? 0 : 1;
-      ApplyToEveryView(objects);
+      apply();
     });
     // The welcome screen does not offer Fit to Screen.
     if (screen != ScreenId::Welcome) {
-      context.commands.Add(kCommandFitToScreen, screen, [&objects, &options] {
+      context.commands.Add(kCommandFitToScreen, screen, [&options, apply] {
         options.FitToScreen = options.FitToScreen ? 0 : 1;
-        ApplyToEveryView(objects);
+        apply();
       });
     }
     context.menuStates.Add(screen, [&options] { return PageMenuStates(options); });

@@ -12,6 +12,7 @@
 #include "MainWindow.h"
 #include "PodcastCommands.h"
 #include "ProgressBar.h"
+#include "SaveSchedule.h"
 #include "StripScreen.h"
 
 namespace tw {
@@ -25,8 +26,8 @@ int StripValue(std::int64_t value) {
 }  // namespace
 
 QtRefreshObserver::QtRefreshObserver(CategoryScreen& category, HeadlinesScreen& headlines,
-                                     ChannelStore& store)
-    : category_(category), headlines_(headlines), store_(store) {}
+                                     ChannelStore& store, SaveSchedule& saving)
+    : category_(category), headlines_(headlines), store_(store), saving_(saving) {}
 
 QtRefreshObserver::~QtRefreshObserver() = default;
 
@@ -67,7 +68,10 @@ void QtRefreshObserver::RefreshDone(std::int32_t channelId, RefreshOutcome,
 }
 
 void QtRefreshObserver::RefreshAllDone(const RefreshTally& tally) {
-  OnUiThread([this, tally] { StampAfterRefreshAll(store_, tally); });
+  OnUiThread([this, tally] {
+    StampAfterRefreshAll(store_, tally);
+    saving_.Changed();
+  });
 }
 
 // The call runs when the user-interface thread gets to it; a call still waiting when this object
@@ -89,6 +93,7 @@ void QtRefreshObserver::Apply(RefreshResult& result) {
   const bool refreshed = result.end == RefreshEnd::Refreshed;
   const ChannelPtr channel = ApplyRefreshResult(store_, std::move(result));
   if (!channel) return;
+  saving_.Changed();
   if (!refreshed) {
     category_.SetChannelIcon(*channel);
     return;

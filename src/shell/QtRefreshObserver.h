@@ -4,7 +4,8 @@
 // onto the user-interface thread and handled there: a refresh's result is applied to the store
 // there, and then the category list's row icon and row, the headlines of a channel whose items
 // changed, the progress strip, the store's update date and the completion of a single refresh
-// follow.
+// follow. What a result or the end of a refresh of all channels changed in the store is saved
+// soon.
 //
 // A channel's progress stays on the strip of the screen that was shown when its work began (none
 // when that screen has no strip), so that its later steps and its end reach the strip they
@@ -34,12 +35,14 @@ class CategoryScreen;
 class ChannelStore;
 class HeadlinesScreen;
 class MainWindow;
+class SaveSchedule;
 
 class QtRefreshObserver final : public QObject, public RefreshObserver {
   Q_OBJECT
 
 public:
-  QtRefreshObserver(CategoryScreen& category, HeadlinesScreen& headlines, ChannelStore& store);
+  QtRefreshObserver(CategoryScreen& category, HeadlinesScreen& headlines, ChannelStore& store,
+                    SaveSchedule& saving);
   ~QtRefreshObserver() override;
 
   // Progress goes to the strip of this window's current screen; without a window it shows
@@ -119,6 +122,7 @@ private:
   CategoryScreen& category_;
   HeadlinesScreen& headlines_;
   ChannelStore& store_;
+  SaveSchedule& saving_;
   QPointer<MainWindow> window_;
   // In the order the channels began.
   std::vector<Progress> progress_;

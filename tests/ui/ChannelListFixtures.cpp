@@ -69,7 +69,8 @@ void Reader::WriteStoredFeed(int id, const std::string& feed) const {
 }
 
 void Reader::Open(QSize size, const Platform& platform) {
-  objects = std::make_unique<AppObjects>(std::make_unique<FolderVolumes>(documents.Path()));
+  objects =
+      std::make_unique<AppObjects>(std::make_unique<FolderVolumes>(documents.Path()), saveDelay);
   window = std::make_unique<MainWindow>(*objects, platform, messages, links);
   window->resize(size);
   window->show();

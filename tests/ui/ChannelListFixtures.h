@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -73,6 +74,8 @@ public:
   TempDir documents;
   RecordingMessageBoxes messages;
   RecordingUrlOpener links;
+  // How long after a change the store is saved; set before Open.
+  std::chrono::milliseconds saveDelay = kSaveDelay;
   std::unique_ptr<AppObjects> objects;
   std::unique_ptr<MainWindow> window;
 

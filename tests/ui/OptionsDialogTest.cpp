@@ -5,11 +5,13 @@
 #include <QTest>
 #include <filesystem>
 
+#include "AppOptions.h"
 #include "Channel.h"
 #include "ChannelStore.h"
 #include "DialogTestSupport.h"
 #include "FakeVolumes.h"
 #include "FolderLock.h"
+#include "Options.h"
 #include "OptionsDialog.h"
 #include "ShellFakes.h"
 #include "StorageLayout.h"
@@ -55,6 +57,15 @@ bool HoldsTheData(const fs::path& folder) {
   return test::ReadFileBytes(folder / "TWChannels.opml") == "<opml version=\"1.0\"/>" &&
          test::ReadFileBytes(folder / "Channel1.xml") == "<rss/>" &&
          test::ReadFileBytes(folder / "Channel1/Story0.htm") == "<p>story</p>";
+}
+
+// The volume the options file names: a move is written there at once, not on the way out, or a
+// crash would send the next start to the emptied folder.
+std::u16string WrittenVolume(const DataOnVolumes& data) {
+  AppOptions written;
+  written.StorageVolume = u"(not read)";
+  ReadOptions(written, data.volumes);
+  return written.StorageVolume;
 }
 
 VolumeList& VolumeListOf(OptionsDialog& dialog) {
@@ -114,6 +125,7 @@ private slots:
     QCOMPARE(question.icon, MessageIcon::Question);
     QCOMPARE(question.buttons, MessageButtons::YesNo);
     QCOMPARE(data.store.Options().StorageVolume, std::u16string(u"\\Card"));
+    QCOMPARE(WrittenVolume(data), std::u16string(u"\\Card"));
     QVERIFY(HoldsTheData(data.CardData()));
     QVERIFY(!fs::exists(data.MainData()));
     QCOMPARE(data.layout.ChannelsFilePath(), data.CardData() / "TWChannels.opml");
@@ -123,6 +135,7 @@ private slots:
     QCOMPARE(data.messages.shown[1].text,
              QStringLiteral("Do you want to move the channels data to Main Memory?"));
     QCOMPARE(data.store.Options().StorageVolume, std::u16string(u"\\"));
+    QCOMPARE(WrittenVolume(data), std::u16string(u"\\"));
     QVERIFY(HoldsTheData(data.MainData()));
     QVERIFY(!fs::exists(data.CardData()));
     QCOMPARE(data.layout.ChannelsFilePath(), data.MainData() / "TWChannels.opml");
@@ -193,6 +206,7 @@ private slots:
              QStringLiteral("Some files could not be moved to Card and are still in '%1'.")
                  .arg(QString::fromStdString(data.MainData().string())));
     QCOMPARE(data.store.Options().StorageVolume, std::u16string(u"\\Card"));
+    QCOMPARE(WrittenVolume(data), std::u16string(u"\\Card"));
     QVERIFY(HoldsTheData(data.CardData()));
     QVERIFY(fs::is_symlink(data.MainData() / "link"));
   }
