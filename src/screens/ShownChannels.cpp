@@ -18,15 +18,6 @@ std::vector<const Category*> ShownCategories(const ChannelStore& store) {
   return shown;
 }
 
-void MarkAll(Channel& channel, bool read) {
-  const std::int32_t counted = channel.ItemCount();
-  if (channel.RecountItems() > 0) {
-    channel.MarkAllItems(read);
-  } else {
-    channel.SetItemCount(counted);
-  }
-}
-
 }  // namespace
 
 ChannelList ShownChannels(const ChannelStore& store, bool newChannelsOnly) {
@@ -38,10 +29,6 @@ ChannelList ShownChannels(const ChannelStore& store, bool newChannelsOnly) {
     }
   }
   return channels;
-}
-
-void MarkAllShownChannels(ChannelStore& store, bool read) {
-  for (const ChannelPtr& channel : ShownChannels(store, false)) MarkAll(*channel, read);
 }
 
 }  // namespace tw

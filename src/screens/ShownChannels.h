@@ -12,9 +12,4 @@ namespace tw {
 // In store order; with newChannelsOnly only channels that have new items.
 ChannelList ShownChannels(const ChannelStore& store, bool newChannelsOnly);
 
-// Mark All of the category screen: every shown channel whose items are in memory gets them all
-// read (or unread) and its counts to match. A channel whose feed has not been read since start-up
-// keeps its counts, so only channels opened or refreshed in this run change.
-void MarkAllShownChannels(ChannelStore& store, bool read);
-
 }  // namespace tw

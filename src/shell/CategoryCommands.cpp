@@ -1,7 +1,9 @@
 #include "CategoryCommands.h"
 
 #include <QPointer>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "AppObjects.h"
 #include "CategoryScreen.h"
@@ -13,6 +15,7 @@
 #include "MessageBoxes.h"
 #include "Platform.h"
 #include "QtRefreshObserver.h"
+#include "ReadMarks.h"
 #include "RefreshCompletions.h"
 #include "RefreshEngine.h"
 #include "Resources.h"
@@ -25,6 +28,26 @@
 namespace tw {
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// A channel that holds no items keeps its read marks in its stored feed, and they are changed
+// there. While a refresh rewrites that feed, the stored items are read in and marked instead, and
+// the refresh's result carries the marks over. A channel never downloaded has nothing to mark.
+void MarkAllOf(Channel& channel, bool read, AppObjects& objects) {
+  StorageLayout& layout = objects.Layout();
+  if (channel.Items().empty() && StoredFeedExists(channel, layout)) {
+    const std::optional<fs::path> storedFeed =
+        ConfinedDataPath(layout, channel.ID, channel.storedFeedName);
+    if (!storedFeed) return;
+    if (objects.Engine().WhileNotRefreshing(
+            channel.ID, [&] { return MarkStoredFeed(channel, *storedFeed, read); })) {
+      return;
+    }
+    ReadStoredFeedOf(channel, layout);
+  }
+  if (!channel.Items().empty()) channel.MarkAllItems(read);
+}
 
 // The engine outlives the window, so a refresh may end after the screens it would show are gone.
 RefreshCompletion WhileWindowLives(RefreshCompletion completion, QPointer<MainWindow> window) {
@@ -112,11 +135,15 @@ void CategoryCommands::DeleteChannel() {
   if (!objects_.Engine().ChannelLeft(channel->ID, deleteFiles)) deleteFiles(channel);
 }
 
+// The channels that hold their items have their marks written at once too, while the wait cursor
+// shows, rather than in one long save a moment later.
 void CategoryCommands::MarkAll(bool read) {
   const WaitCursor wait;
-  MarkAllShownChannels(Store(), read);
+  for (const ChannelPtr& channel : ShownChannels(Store(), false)) {
+    MarkAllOf(*channel, read, objects_);
+  }
   Screen().Fill(Store(), Store().view.newChannelsOnly);
-  objects_.Saving().Changed();
+  objects_.Saving().SaveNow();
 }
 
 void CategoryCommands::TimerTick() {

@@ -13,15 +13,11 @@
 
 namespace tw {
 
-namespace {
-
 void ReadStoredFeedOf(Channel& channel, StorageLayout& layout) {
   const std::optional<std::filesystem::path> path =
       ConfinedDataPath(layout, channel.ID, channel.storedFeedName);
   if (path && ReadStoredFeed(channel, *path)) RewriteStoredImages(channel, layout);
 }
-
-}  // namespace
 
 bool ReadyToShow(const ChannelPtr& channel, AppObjects& objects, RefreshCompletion afterDownload) {
   if (channel->hasErrors) return true;

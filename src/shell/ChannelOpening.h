@@ -12,9 +12,13 @@
 namespace tw {
 
 class AppObjects;
+class StorageLayout;
 
 // True when the channel can be shown now; false when a download started (or was already running)
 // and `afterDownload` will show it.
 bool ReadyToShow(const ChannelPtr& channel, AppObjects& objects, RefreshCompletion afterDownload);
+// The channel's stored feed read into it, its pictures pointed at their stored copies; nothing
+// when the channel has no stored feed.
+void ReadStoredFeedOf(Channel& channel, StorageLayout& layout);
 
 }  // namespace tw

@@ -1,11 +1,15 @@
 // The category screen's commands as a user gives them: opening a channel with and without its
 // stored feed, Refresh All Channels and Stop Refresh against a server on 127.0.0.1, Download,
-// Delete and Mark All, the Menu popup's states, and the way out while a refresh runs.
+// Delete and Mark All (also of channels never opened), the Menu popup's states, and the way out
+// while a refresh runs.
 
 #include <QTest>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <regex>
+#include <string>
 
 #include "CategoryCommands.h"
 #include "CategoryScreen.h"
@@ -29,9 +33,40 @@ using test::ChannelOutline;
 using test::ChannelsOpml;
 using test::RssFeed;
 
+using namespace std::chrono_literals;
+
 constexpr int kIdleIcon = 0;
 constexpr int kUpdatingIcon = 1;
 constexpr int kFailedIcon = 2;
+
+fs::path StoredFeed(const test::Reader& reader, int id) {
+  return reader.DataFolder() / ("Channel" + std::to_string(id) + ".xml");
+}
+
+// "y" or "n" for each item of the stored feed, in file order.
+QString ReadFlags(const fs::path& storedFeed) {
+  static const std::regex kFlag("tw_wasRead=\"(yes|no)\"");
+  const std::string bytes = test::ReadFileBytes(storedFeed);
+  QString flags;
+  for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), kFlag);
+       it != std::sregex_iterator(); ++it) {
+    flags += (*it)[1] == "yes" ? 'y' : 'n';
+  }
+  return flags;
+}
+
+// "ID:items/new" of each channel, as the channels file on the disk holds them.
+QStringList SavedCounts(const test::Reader& reader) {
+  static const std::regex kChannel(
+      " ID=\"([0-9]+)\"[^>]* itemCount=\"([0-9]+)\" newItemCount=\"([0-9]+)\"");
+  const std::string bytes = test::ReadFileBytes(reader.DataFolder() / "TWChannels.opml");
+  QStringList counts;
+  for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), kChannel);
+       it != std::sregex_iterator(); ++it) {
+    counts << QString::fromStdString((*it)[1].str() + ":" + (*it)[2].str() + "/" + (*it)[3].str());
+  }
+  return counts;
+}
 
 // Keeps the requests that reach it waiting until the test opens it.
 class Gate {
@@ -357,21 +392,69 @@ private slots:
     QVERIFY(!fs::exists(reader.DataFolder() / "Channel5.xml"));
   }
 
-  void markAllChangesTheChannelsOpenedInThisRun() {
+  // Every channel the screen shows: one opened in this run through its items, one never opened
+  // through its stored feed, rewritten at once without its items staying in memory. A channel of
+  // a category not shown, and one never downloaded, are left alone. The marks and the counts are
+  // on the disk before the command returns.
+  void markAllReachesEveryShownChannelOpenedOrNot() {
     test::Reader reader;
-    reader.WriteChannelsFile(ChannelsOpml(CategoryOutline(
-        "News", ChannelOutline({.id = 1, .title = "Alpha", .items = 3, .newItems = 3}) +
-                    ChannelOutline({.id = 2, .title = "Beta", .items = 5, .newItems = 2}))));
+    reader.WriteChannelsFile(ChannelsOpml(
+        CategoryOutline("News",
+                        ChannelOutline({.id = 1, .title = "Alpha", .items = 3, .newItems = 3}) +
+                            ChannelOutline({.id = 2, .title = "Beta", .items = 5, .newItems = 2}) +
+                            ChannelOutline({.id = 3, .title = "Gamma"})) +
+            CategoryOutline("Sport",
+                            ChannelOutline({.id = 4, .title = "Delta", .items = 2, .newItems = 2})),
+        0));
     reader.WriteStoredFeed(1, RssFeed("Alpha", 3));
     reader.WriteStoredFeed(2, RssFeed("Beta", 5, 3));
+    reader.WriteStoredFeed(4, RssFeed("Delta", 2));
+    const std::string delta = test::ReadFileBytes(StoredFeed(reader, 4));
     reader.Open();
     reader.TapRow(0);
     reader.Window().ShowScreen(ScreenId::Category);
+    const ChannelPtr beta = reader.Store().FindChannel(2);
 
     QVERIFY(reader.Window().RunCommand(kCommandMarkAllRead));
-    QCOMPARE(test::Counts(reader.Category().List()), QStringList({"0/3", "2/5"}));
+    QCOMPARE(test::Counts(reader.Category().List()), QStringList({"0/3", "0/5", ""}));
+    QCOMPARE(ReadFlags(StoredFeed(reader, 1)), QStringLiteral("yyy"));
+    QCOMPARE(ReadFlags(StoredFeed(reader, 2)), QStringLiteral("yyyyy"));
+    QVERIFY(beta->Items().empty());
+    QCOMPARE(SavedCounts(reader), QStringList({"1:3/0", "2:5/0", "3:0/0", "4:2/2"}));
+    QVERIFY(!fs::exists(StoredFeed(reader, 3)));
+    QCOMPARE(test::ReadFileBytes(StoredFeed(reader, 4)), delta);
+
     QVERIFY(reader.Window().RunCommand(kCommandMarkAllUnread));
-    QCOMPARE(test::Counts(reader.Category().List()), QStringList({"3/3", "2/5"}));
+    QCOMPARE(test::Counts(reader.Category().List()), QStringList({"3/3", "5/5", ""}));
+    QCOMPARE(ReadFlags(StoredFeed(reader, 1)), QStringLiteral("nnn"));
+    QCOMPARE(ReadFlags(StoredFeed(reader, 2)), QStringLiteral("nnnnn"));
+    QCOMPARE(SavedCounts(reader), QStringList({"1:3/3", "2:5/5", "3:0/0", "4:2/2"}));
+  }
+
+  // While a refresh rewrites the stored feed of a channel never opened, its stored items are
+  // marked in memory and the refresh's result takes the marks over: the items it had are read,
+  // the one it brought is new, and the save that follows writes them.
+  void markAllDuringARefreshOfAChannelNeverOpenedReachesItsFreshItems() {
+    FeedServer feeds;
+    feeds.Serve("/b.xml", RssFeed("Beta", 4), 200, true);
+    feeds.Start();
+    test::Reader reader;
+    reader.saveDelay = 50ms;
+    reader.WriteChannelsFile(ChannelsOpml(CategoryOutline(
+        "News",
+        ChannelOutline(
+            {.id = 2, .title = "Beta", .url = feeds.Url("/b.xml"), .items = 3, .newItems = 3}))));
+    reader.WriteStoredFeed(2, RssFeed("Beta", 3));
+    reader.Open();
+    reader.Category().List().SelectRow(0);
+    reader.Window().RunCommand(kCommandDownloadChannel);
+    QTRY_COMPARE(feeds.gate.Arrived(), 1);
+
+    QVERIFY(reader.Window().RunCommand(kCommandMarkAllRead));
+    QCOMPARE(test::Counts(reader.Category().List()), QStringList({"0/3"}));
+    feeds.gate.Open();
+    QTRY_COMPARE(test::Counts(reader.Category().List()), QStringList({"1/4"}));
+    QTRY_COMPARE(ReadFlags(StoredFeed(reader, 2)), QStringLiteral("yyyn"));
   }
 
   void closingStopsARunningRefreshWithoutWaitingForTheServer() {

@@ -197,32 +197,6 @@ private slots:
     QCOMPARE(list.Rows().Row(0).image, 2);
   }
 
-  void markAllChangesOnlyChannelsWhoseItemsAreInMemory() {
-    ChannelStore store;
-    auto& category = *store.categories.emplace_back(std::make_unique<Category>(u"News"));
-    auto loaded = std::make_shared<Channel>();
-    for (int n = 0; n < 3; ++n) loaded->AppendItem(std::make_unique<FeedItem>());
-    loaded->SetItemCount(3);
-    loaded->SetNewItemCount(3);
-    auto notLoaded = std::make_shared<Channel>();
-    notLoaded->SetItemCount(5);
-    notLoaded->SetNewItemCount(2);
-    category.AppendChannel(loaded);
-    category.AppendChannel(notLoaded);
-
-    MarkAllShownChannels(store, true);
-    QCOMPARE(loaded->NewItemCount(), 0);
-    QVERIFY(loaded->itemsChanged);
-    QVERIFY(loaded->Items()[2]->read);
-    QCOMPARE(notLoaded->ItemCount(), 5);
-    QCOMPARE(notLoaded->NewItemCount(), 2);
-    QVERIFY(!notLoaded->itemsChanged);
-
-    MarkAllShownChannels(store, false);
-    QCOMPARE(loaded->NewItemCount(), 3);
-    QVERIFY(!loaded->Items()[0]->read);
-  }
-
   void theStripTakesItsHeightAtTheBottomOnlyWhileShown() {
     test::Reader reader;
     reader.WriteChannelsFile(MixedChannels());
