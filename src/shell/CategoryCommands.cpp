@@ -123,11 +123,15 @@ void CategoryCommands::DeleteChannel() {
   }
   StorageLayout& layout = objects_.Layout();
   ChannelStore& store = Store();
+  RefreshEngine& engine = objects_.Engine();
   SaveSchedule& saving = objects_.Saving();
   store.RemoveChannel(channel.get());
   Screen().RemoveRow(row);
   saving.Changed();
-  const RefreshCompletion deleteFiles = [&layout, &store, &saving, channel](const ChannelPtr&) {
+  const RefreshCompletion deleteFiles = [&layout, &store, &engine, &saving,
+                                         channel](const ChannelPtr&) {
+    // A save may be writing its stored feed, which must not come back after the deletion.
+    engine.AwaitWrite(channel->ID);
     DeleteChannelFiles(*channel, layout);
     store.RecomputeNextID();
     saving.Changed();
@@ -135,8 +139,8 @@ void CategoryCommands::DeleteChannel() {
   if (!objects_.Engine().ChannelLeft(channel->ID, deleteFiles)) deleteFiles(channel);
 }
 
-// The channels that hold their items have their marks written at once too, while the wait cursor
-// shows, rather than in one long save a moment later.
+// The save follows at once rather than a moment later: the counts go to the channels file now,
+// and the marks of the channels that hold their items to the save's thread.
 void CategoryCommands::MarkAll(bool read) {
   const WaitCursor wait;
   for (const ChannelPtr& channel : ShownChannels(Store(), false)) {

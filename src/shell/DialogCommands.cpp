@@ -32,7 +32,9 @@ void ShowPropertiesOf(const ChannelPtr& channel, const ScreenCommandContext& con
 
 DialogContext DialogContextOf(const ScreenCommandContext& context) {
   AppObjects& objects = context.objects;
+  // The stored feeds that a save is writing take moments: they are waited for, not refused.
   const auto workersRunning = [&objects] {
+    objects.Saving().FinishWrites();
     return objects.Engine().Busy() || objects.Podcasts().Running();
   };
   return {objects.Store(),  objects.Layout(), context.messages,

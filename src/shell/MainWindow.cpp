@@ -305,9 +305,10 @@ void MainWindow::ShutDown() {
   if (shutDown_) return;
   shutDown_ = true;
   autoUpdateTimer_.stop();
-  // Closing the store saves all of it.
+  // Closing the store saves all of it, once the stored feeds of the last save are written.
   objects_.Saving().Cancel();
   objects_.StopRefreshes();
+  objects_.Saving().FinishWrites();
   if (objects_.StoreOpen()) {
     const WaitCursor wait;
     const std::filesystem::path path = objects_.Layout().ChannelsFilePath();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <new>
 #include <system_error>
 #include <unordered_set>
 #include <utility>
@@ -55,18 +56,37 @@ void GiveUniqueIds(ChannelStore& store) {
   }
 }
 
-void WriteChangedItemState(ChannelStore& store, StorageLayout& layout, const StoredFeedGate& gate) {
+std::optional<fs::path> StoredFeedPathOf(const Channel& channel, StorageLayout& layout) {
+  return layout.DataPath(channel.storedFeedName.value_or(StoredFeedFileName(channel.ID)));
+}
+
+// The channels whose read marks the stored feed does not hold yet.
+template <typename Visit>
+void ForEachChangedChannel(const ChannelStore& store, Visit&& visit) {
   for (const auto& category : store.categories) {
     for (const auto& channel : category->Channels()) {
-      if (!channel->itemsChanged) continue;
-      const auto path =
-          layout.DataPath(channel->storedFeedName.value_or(StoredFeedFileName(channel->ID)));
-      if (!path) continue;
-      const auto write = [&channel, &path] { return WriteItemState(*channel, *path); };
-      const std::optional<bool> written = gate ? gate(channel->ID, write) : write();
-      if (written.value_or(false)) channel->itemsChanged = false;
+      if (channel->itemsChanged) visit(*channel);
     }
   }
+}
+
+void WriteChangedItemState(ChannelStore& store, StorageLayout& layout, const StoredFeedGate& gate) {
+  ForEachChangedChannel(store, [&](Channel& channel) {
+    const auto path = StoredFeedPathOf(channel, layout);
+    if (!path) return;
+    const auto write = [&channel, &path] { return WriteItemState(channel, *path); };
+    const std::optional<bool> written = gate ? gate(channel.ID, write) : write();
+    if (written.value_or(false)) channel.itemsChanged = false;
+  });
+}
+
+// All that the item state of a channel is written from, its items whole.
+std::unique_ptr<Channel> ItemStateOf(const Channel& channel) {
+  auto copy = std::make_unique<Channel>();
+  copy->ID = channel.ID;
+  copy->feedKind = channel.feedKind;
+  for (const auto& item : channel.Items()) copy->AppendItem(std::make_unique<FeedItem>(*item));
+  return copy;
 }
 
 }  // namespace
@@ -133,10 +153,26 @@ std::u16string OpenFailureMessage(const ChannelsFileOpening& opening) {
   return message;
 }
 
-bool SaveAll(ChannelStore& store, StorageLayout& layout, PasswordProtector& passwords,
-             const StoredFeedGate& gate) {
+std::vector<ItemStateCopy> TakeChangedItemState(ChannelStore& store, StorageLayout& layout,
+                                                const std::function<bool(std::int32_t)>& hold) {
+  std::vector<ItemStateCopy> copies;
   try {
-    WriteChangedItemState(store, layout, gate);
+    ForEachChangedChannel(store, [&](Channel& channel) {
+      const auto path = StoredFeedPathOf(channel, layout);
+      if (!path || !hold(channel.ID)) return;
+      copies.push_back({channel.ID, *path, nullptr});
+      copies.back().channel = ItemStateOf(channel);
+      channel.itemsChanged = false;
+    });
+  } catch (const std::bad_alloc&) {
+    // What was copied is written; the rest keeps its flag for the next save.
+  }
+  return copies;
+}
+
+bool SaveChannelsFile(const ChannelStore& store, StorageLayout& layout,
+                      PasswordProtector& passwords) {
+  try {
     const fs::path path = layout.ChannelsFilePath();
     if (path.empty()) return false;
     XmlDocument document;
@@ -147,6 +183,16 @@ bool SaveAll(ChannelStore& store, StorageLayout& layout, PasswordProtector& pass
   } catch (const std::exception&) {
     return false;
   }
+}
+
+bool SaveAll(ChannelStore& store, StorageLayout& layout, PasswordProtector& passwords,
+             const StoredFeedGate& gate) {
+  try {
+    WriteChangedItemState(store, layout, gate);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return SaveChannelsFile(store, layout, passwords);
 }
 
 bool Close(ChannelStore& store, StorageLayout& layout, PasswordProtector& passwords) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ChannelStore.h"
 #include "PasswordProtector.h"
@@ -64,6 +65,24 @@ std::u16string OpenFailureMessage(const ChannelsFileOpening& opening);
 // channel's files: what `write` gave, or none when it was not run.
 using StoredFeedGate =
     std::function<std::optional<bool>(std::int32_t channelId, const std::function<bool()>& write)>;
+
+// One channel's item state, copied to be written into its stored feed away from the store.
+struct ItemStateCopy {
+  std::int32_t channelId = 0;
+  std::filesystem::path storedFeed;
+  // What WriteItemState takes from the channel: its ID, its feed's dialect and its items.
+  std::unique_ptr<Channel> channel;
+};
+
+// Copies the item state of every channel with itemsChanged whose stored feed `hold` may be had
+// for, and clears the flag: the copy is to be written now, and a mark made meanwhile sets it
+// again. A channel without a stored-feed path, or one `hold` refuses, keeps its flag.
+std::vector<ItemStateCopy> TakeChangedItemState(ChannelStore& store, StorageLayout& layout,
+                                                const std::function<bool(std::int32_t)>& hold);
+
+// Replaces the channels file whole, creating the data folder. True when it was written.
+bool SaveChannelsFile(const ChannelStore& store, StorageLayout& layout,
+                      PasswordProtector& passwords);
 
 // Writes the item state of every channel with itemsChanged into its stored feed, and clears the
 // flag of each that was written: a missing or unreadable stored feed, a failed write and one the

@@ -155,14 +155,20 @@ bool RefreshEngine::IsRefreshing(std::int32_t channelId) const {
 
 void RefreshEngine::Wait() { workers_.JoinAll(); }
 
+bool RefreshEngine::BeginWrite(std::int32_t channelId) { return claims_.BeginWrite(channelId); }
+
+void RefreshEngine::EndWrite(std::int32_t channelId) { claims_.EndWrite(channelId); }
+
+void RefreshEngine::AwaitWrite(std::int32_t channelId) const { claims_.AwaitWrite(channelId); }
+
 std::optional<bool> RefreshEngine::WhileNotRefreshing(std::int32_t channelId,
                                                       const std::function<bool()>& write) {
-  if (!claims_.BeginWrite(channelId)) return std::nullopt;
+  if (!BeginWrite(channelId)) return std::nullopt;
   struct EndOfWrite {
-    RefreshClaims& claims;
+    RefreshEngine& engine;
     std::int32_t id;
-    ~EndOfWrite() { claims.EndWrite(id); }
-  } const end{claims_, channelId};
+    ~EndOfWrite() { engine.EndWrite(id); }
+  } const end{*this, channelId};
   return write();
 }
 

@@ -103,9 +103,15 @@ public:
   // Returns once every refresh started so far on a worker has ended.
   void Wait();
 
-  // Runs `write`, which writes the channel's stored feed in this thread, while no refresh touches
-  // the channel's files: a refresh of it that begins meanwhile waits until `write` has returned.
-  // What `write` gave; none, without running it, while a refresh holds the channel.
+  // Holds the channel's stored feed for a write made outside of any refresh, on any thread: a
+  // refresh of the channel that begins before EndWrite waits for it. False, holding nothing,
+  // while a refresh or another write holds the channel.
+  bool BeginWrite(std::int32_t channelId);
+  void EndWrite(std::int32_t channelId);
+  // Returns once no such write holds the channel.
+  void AwaitWrite(std::int32_t channelId) const;
+  // Runs `write`, which writes the channel's stored feed in this thread, between BeginWrite and
+  // EndWrite. What `write` gave; none, without running it, when the channel could not be held.
   std::optional<bool> WhileNotRefreshing(std::int32_t channelId,
                                          const std::function<bool()>& write);
 

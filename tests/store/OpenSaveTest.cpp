@@ -201,6 +201,38 @@ TEST_F(OpenSaveTest, SaveAllLeavesAStoredFeedTheGateHoldsBackForTheNextSave) {
   EXPECT_FALSE(held.itemsChanged);
 }
 
+// The reader writes stored feeds away from the store: it takes copies of the item state of the
+// changed channels, each of whose stored feed it could hold, and the flags of those it took go
+// down. A mark made after the copy sets the flag again, and the copy writes as the channel would.
+TEST_F(OpenSaveTest, ChangedItemStateIsTakenAsCopiesOfTheChannelsItCanHold) {
+  Channel& held = AddChannelWithFeed(1);
+  Channel& taken = AddChannelWithFeed(2);
+  Channel& unchanged = AddChannelWithFeed(3);
+  held.MarkAllItems(true);
+  taken.MarkAllItems(true);
+  unchanged.itemsChanged = false;
+  std::vector<std::int32_t> asked;
+
+  std::vector<ItemStateCopy> copies =
+      TakeChangedItemState(store, layout, [&asked](std::int32_t id) {
+        asked.push_back(id);
+        return id != 1;
+      });
+  EXPECT_EQ(asked, (std::vector<std::int32_t>{1, 2}));
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].channelId, 2);
+  EXPECT_EQ(copies[0].storedFeed, FeedFile(2));
+  EXPECT_TRUE(held.itemsChanged);
+  EXPECT_FALSE(taken.itemsChanged);
+
+  taken.Items().at(0)->read = false;
+  ASSERT_TRUE(WriteItemState(*copies[0].channel, copies[0].storedFeed));
+  Channel reread;
+  ASSERT_TRUE(ReadStoredFeed(reread, FeedFile(2)));
+  EXPECT_EQ(reread.CountReadItems(), 2);
+  EXPECT_EQ(test::ReadFileBytes(FeedFile(1)), kFeed);
+}
+
 // The channels file holds the user's subscriptions and sealed passwords; the stored feeds are
 // what any server gives anyone, and keep whatever the user chose for them.
 TEST_F(OpenSaveTest, OnlyTheUserMayReadTheChannelsFileEvenOneMadeReadableBefore) {
