@@ -8,10 +8,9 @@
 // A channel that has left the store is passed over by a refresh of all channels that has not
 // reached it yet: the run only knows it from its snapshot.
 //
-// The thread that owns the store writes a channel's stored feed itself too (a save, Mark All),
-// but only while no refresh holds the channel; a refresh claimed during such a write waits for it
-// before it touches the channel's files, so that neither replaces the other's file with an older
-// one.
+// Stored feeds are written outside refreshes too (a save, Mark All), on whichever thread, but only
+// while no refresh holds the channel; a refresh claimed during such a write waits for it before it
+// touches the channel's files, so that neither replaces the other's file with an older one.
 
 #include <condition_variable>
 #include <cstdint>
