@@ -44,7 +44,10 @@ void Import(std::string_view bytes) {
   store.nextID = 2;
 
   tw::CategoryList parsed;
-  if (!tw::ReadImportedFile(bytes, parsed, store, Passwords())) return;
+  const bool read = tw::ReadImportedFile(bytes, parsed, store, Passwords());
+  tw::fuzz::Require(store.nextID == 2 && store.view == tw::ViewSettings{} && !store.autoUpdate,
+                    "an import leaves the store's settings as they were");
+  if (!read) return;
   store.MergeCategories(parsed);
   std::unordered_set<std::int32_t> ids;
   for (const auto& category : store.categories) {
