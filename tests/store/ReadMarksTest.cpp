@@ -2,6 +2,7 @@
 // counts follow; a stored feed that is missing, no feed, or cannot be written leaves both alone.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,18 +40,32 @@ protected:
 };
 
 TEST_F(ReadMarksTest, EveryItemOfTheStoredFeedIsMarkedAndTheCountsFollowTheFile) {
-  fs::copy_file(test::DataFile("net/stored_two_items_first_read.xml"), storedFeed);
+  struct Case {
+    const char* fixture;  // under tests/data
+    std::string unread;
+    std::string read;
+  };
+  const Case cases[] = {
+      {"net/stored_two_items_first_read.xml", "nn", "yy"},
+      // Items are told apart by more than their links, so each one is marked.
+      {"store/items_without_or_sharing_a_link.xml", "nnn", "yyy"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    fs::copy_file(test::DataFile(c.fixture), storedFeed, fs::copy_options::overwrite_existing);
+    const auto items = static_cast<std::int32_t>(c.read.size());
 
-  ASSERT_TRUE(MarkStoredFeed(channel, storedFeed, false));
-  EXPECT_EQ(FlagsInFile(), "nn");
-  EXPECT_EQ(channel.ItemCount(), 2);
-  EXPECT_EQ(channel.NewItemCount(), 2);
+    ASSERT_TRUE(MarkStoredFeed(channel, storedFeed, false));
+    EXPECT_EQ(FlagsInFile(), c.unread);
+    EXPECT_EQ(channel.ItemCount(), items);
+    EXPECT_EQ(channel.NewItemCount(), items);
 
-  ASSERT_TRUE(MarkStoredFeed(channel, storedFeed, true));
-  EXPECT_EQ(FlagsInFile(), "yy");
-  EXPECT_EQ(channel.NewItemCount(), 0);
-  EXPECT_TRUE(channel.Items().empty());
-  EXPECT_FALSE(channel.itemsChanged);
+    ASSERT_TRUE(MarkStoredFeed(channel, storedFeed, true));
+    EXPECT_EQ(FlagsInFile(), c.read);
+    EXPECT_EQ(channel.NewItemCount(), 0);
+    EXPECT_TRUE(channel.Items().empty());
+    EXPECT_FALSE(channel.itemsChanged);
+  }
 }
 
 TEST_F(ReadMarksTest, AStoredFeedThatCannotBeMarkedLeavesTheChannelAndTheFileAsTheyWere) {
