@@ -32,18 +32,18 @@ namespace {
 namespace fs = std::filesystem;
 
 // A channel that holds no items keeps its read marks in its stored feed, and they are changed
-// there. While a refresh rewrites that feed, the stored items are read in and marked instead, and
-// the refresh's result carries the marks over. A channel never downloaded has nothing to mark.
+// there. While a refresh rewrites that feed, or when it cannot be rewritten now (a full disk), the
+// stored items are read in and marked instead: the refresh's result carries the marks over, or a
+// later save writes them. A channel never downloaded has nothing to mark.
 void MarkAllOf(Channel& channel, bool read, AppObjects& objects) {
   StorageLayout& layout = objects.Layout();
   if (channel.Items().empty() && StoredFeedExists(channel, layout)) {
     const std::optional<fs::path> storedFeed =
         ConfinedDataPath(layout, channel.ID, channel.storedFeedName);
     if (!storedFeed) return;
-    if (objects.Engine().WhileNotRefreshing(
-            channel.ID, [&] { return MarkStoredFeed(channel, *storedFeed, read); })) {
-      return;
-    }
+    const std::optional<bool> marked = objects.Engine().WhileNotRefreshing(
+        channel.ID, [&] { return MarkStoredFeed(channel, *storedFeed, read); });
+    if (marked.value_or(false)) return;
     ReadStoredFeedOf(channel, layout);
   }
   if (!channel.Items().empty()) channel.MarkAllItems(read);

@@ -20,6 +20,8 @@
 #include "OwnerDrawnList.h"
 #include "ProgressBar.h"
 #include "RefreshEngine.h"
+#include "SaveSchedule.h"
+#include "ScopedWriteFault.h"
 #include "UiTestMain.h"
 
 namespace tw {
@@ -429,6 +431,29 @@ private slots:
     QCOMPARE(ReadFlags(StoredFeed(reader, 2)), QStringLiteral("nnnnn"));
     QTRY_COMPARE(ReadFlags(StoredFeed(reader, 1)), QStringLiteral("nnn"));
     QCOMPARE(SavedCounts(reader), QStringList({"1:3/3", "2:5/5", "3:0/0", "4:2/2"}));
+  }
+
+  // A stored feed that cannot be rewritten (a full disk): the channel's items are marked in memory
+  // and shown at once, the failed save is said, and the next save once there is room writes them.
+  void markAllOfAChannelNeverOpenedOnAFullDiskKeepsTheMarksForTheNextSave() {
+    test::Reader reader;
+    reader.saveDelay = 50ms;
+    reader.WriteChannelsFile(ChannelsOpml(CategoryOutline(
+        "News", ChannelOutline({.id = 2, .title = "Beta", .items = 5, .newItems = 2}))));
+    reader.WriteStoredFeed(2, RssFeed("Beta", 5, 3));
+    reader.Open();
+    SaveSchedule& saving = reader.objects->Saving();
+    {
+      const test::ScopedWriteFault full(reader.DataFolder(), 0);
+      QVERIFY(reader.Window().RunCommand(kCommandMarkAllRead));
+      QCOMPARE(test::Counts(reader.Category().List()), QStringList({"0/5"}));
+      QCOMPARE(reader.messages.shown.size(), std::size_t(1));
+      QTRY_VERIFY(!saving.Writing());
+      QCOMPARE(ReadFlags(StoredFeed(reader, 2)), QStringLiteral("yyy"));
+    }
+    QVERIFY(saving.SaveNow());
+    QTRY_COMPARE(ReadFlags(StoredFeed(reader, 2)), QStringLiteral("yyyyy"));
+    QCOMPARE(SavedCounts(reader), QStringList({"2:5/0"}));
   }
 
   // While a refresh rewrites the stored feed of a channel never opened, its stored items are
