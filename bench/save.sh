@@ -11,31 +11,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/bench/median.sh"
-generator=${GEN_FEEDS:-$root/../shared/bench/gen_feeds.py}
+. "$root/bench/generated-store.sh"
 runs=${RUNS:-21}
-channels=${CHANNELS:-500}
-items=${ITEMS:-100}
-build=${BUILD:-$root/build-bench}
 
-[ -f "$generator" ] || { echo "feed generator not found: $generator (set GEN_FEEDS)" >&2; exit 1; }
-command -v python3 >/dev/null || { echo "python3 is needed to generate the feeds" >&2; exit 1; }
-
-"$root/scripts/install-deps"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTW_BUILD_BENCH=ON -DTW_BUILD_TESTS=OFF \
-  >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target reader-startup-bench save-bench >/dev/null
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-python3 "$generator" "$work/generated" --feeds "$channels" --items "$items" >/dev/null
-"$build/bench/reader-startup-bench" prepare "$work/Documents" "$work/generated/feeds.opml" \
-  "$work/generated/feeds"
-
-mkdir -p "$work/home/.config" "$work/home/run"
-chmod 700 "$work/home/run"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/home/run"
-export XDG_DOCUMENTS_DIR="$work/Documents"
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+generated_store save-bench
 
 results="$work/results.txt"
 for mode in settings read read10; do
