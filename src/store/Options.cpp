@@ -19,9 +19,21 @@ namespace {
 constexpr std::string_view kStorageVolume = "StorageVolume";
 // The longest volume text the options ever held; a longer one cannot be a volume of ours.
 constexpr std::size_t kLongestVolume = 259;
-constexpr std::string_view kWindowGeometry = "WindowGeometry";
-// Far more than a window's size and place take; anything longer is not what this program wrote.
+// Far more than a window's size and place or its panes' widths take; anything longer is not what
+// this program wrote.
 constexpr std::size_t kLongestGeometry = 1024;
+constexpr std::string_view kViewLayout = "ViewLayout";
+
+// What the windowing code keeps of the window, written only once there is something to keep.
+struct WindowText {
+  std::string_view name;
+  std::string AppOptions::*field;
+};
+
+constexpr WindowText kWindowTexts[] = {
+    {"WindowGeometry", &AppOptions::WindowGeometry},
+    {"PaneSizes", &AppOptions::PaneSizes},
+};
 
 struct NumberOption {
   std::string_view name;
@@ -65,9 +77,14 @@ void ReadValues(const IniFile& file, AppOptions& options) {
     if (const auto number = text ? ParseNumber(*text) : std::nullopt)
       options.*option.field = *number;
   }
-  if (const auto geometry = file.Value(kWindowGeometry);
-      geometry && geometry->size() <= kLongestGeometry && IsBase64(*geometry)) {
-    options.WindowGeometry = *geometry;
+  for (const WindowText& option : kWindowTexts) {
+    if (const auto text = file.Value(option.name);
+        text && text->size() <= kLongestGeometry && IsBase64(*text)) {
+      options.*option.field = *text;
+    }
+  }
+  if (const auto text = file.Value(kViewLayout)) {
+    if (const auto number = ParseNumber(*text)) options.ViewLayout = *number;
   }
 }
 
@@ -104,7 +121,11 @@ bool WriteOptions(const AppOptions& options) {
       const std::uint32_t value = options.*option.field;
       file.Set(option.name, std::to_string(option.isFlag && value != 0 ? 1 : value));
     }
-    if (!options.WindowGeometry.empty()) file.Set(kWindowGeometry, options.WindowGeometry);
+    // Written only when chosen, so that an options file stays as it was for a user who never did.
+    if (options.ViewLayout != 0) file.Set(kViewLayout, std::to_string(options.ViewLayout));
+    for (const WindowText& option : kWindowTexts) {
+      if (!(options.*option.field).empty()) file.Set(option.name, options.*option.field);
+    }
     // Readable by the user alone, like the key file beside it and the channels file.
     return file.Save(*path, FileAccess::UserOnly);
   } catch (const std::exception&) {

@@ -149,6 +149,23 @@ TEST_F(OptionsTest, TheWindowsPlaceIsKeptOnceThereIsOne) {
   EXPECT_EQ(options, written);
 }
 
+TEST_F(OptionsTest, TheLayoutChoiceAndPaneWidthsAreKeptOnceChosen) {
+  AppOptions written;
+  written.ViewLayout = 2;
+  written.PaneSizes = "AAAA/wAAAAEAAAADAAAA8g==";
+  ASSERT_TRUE(WriteOptions(written));
+  EXPECT_EQ(ReadFile(), std::string(kDefaultFile) + "ViewLayout=2\nPaneSizes=" + written.PaneSizes +
+                            "\n");
+  EXPECT_TRUE(ReadOptions(options, volumes));
+  EXPECT_EQ(options, written);
+
+  AppOptions damaged;
+  WriteFile("ViewLayout=wide\nPaneSizes=not base64!\n");
+  EXPECT_TRUE(ReadOptions(damaged, volumes));
+  EXPECT_EQ(damaged.ViewLayout, 0u);
+  EXPECT_EQ(damaged.PaneSizes, "");
+}
+
 TEST_F(OptionsTest, AWindowPlaceThatIsNotOursIsLeftOut) {
   for (const std::string& value :
        {std::string("not base64!"), std::string(1025, 'A'), std::string("A\\B")}) {
