@@ -13,13 +13,22 @@ void CommandDispatcher::Add(int command, ScreenId screen, Handler handler) {
 }
 
 bool CommandDispatcher::Dispatch(int command, ScreenId current) const {
-  const Route* route = Find(command, true, ScreenId::None);
-  if (!route) route = Find(command, false, current);
-  if (!route || !route->handler) return false;
+  const Route* route = RouteOf(command, current);
+  if (!route) return false;
   // A copy: the handler may change the table while it runs.
   const Handler handler = route->handler;
   handler();
   return true;
+}
+
+bool CommandDispatcher::Handles(int command, ScreenId screen) const {
+  return RouteOf(command, screen) != nullptr;
+}
+
+const CommandDispatcher::Route* CommandDispatcher::RouteOf(int command, ScreenId screen) const {
+  const Route* route = Find(command, true, ScreenId::None);
+  if (!route) route = Find(command, false, screen);
+  return route && route->handler ? route : nullptr;
 }
 
 const CommandDispatcher::Route* CommandDispatcher::Find(int command, bool global,

@@ -20,6 +20,8 @@ public:
 
   // False when neither a global command nor one of `current` has that id: the command is ignored.
   bool Dispatch(int command, ScreenId current) const;
+  // Whether Dispatch would run a handler for the command on that screen.
+  bool Handles(int command, ScreenId screen) const;
 
 private:
   struct Route {
@@ -28,6 +30,8 @@ private:
     ScreenId screen;
     Handler handler;
   };
+  // The route Dispatch takes; none when it would ignore the command.
+  const Route* RouteOf(int command, ScreenId screen) const;
   const Route* Find(int command, bool global, ScreenId screen) const;
 
   std::vector<Route> routes_;

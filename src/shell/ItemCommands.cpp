@@ -42,6 +42,7 @@ public:
 
   void OpenItem(const ChannelPtr& channel, const ItemKey& item);
   void MoveToNews(Direction direction);
+  void MoveToNextUnread();
   void ReadStoryOffline();
   void MoveToStory(Direction direction);
   void ReadStoryOnline();
@@ -50,6 +51,8 @@ public:
   // The headline list's neighbour of the item screen's item; none at the ends of the list and
   // without an item.
   std::optional<ItemKey> Neighbour(Direction direction) const;
+  // The first unread item after the item screen's in the headline list; none without one.
+  std::optional<ItemKey> NextUnread() const;
 
 private:
   ChannelStore& Store() const { return objects_.Store(); }
@@ -57,6 +60,8 @@ private:
   bool ShowsItem() const { return Item().CurrentChannel() && Item().CurrentItem().position >= 0; }
   // The item marked read and shown on the item screen; nothing for an item that has gone.
   Reading ShowRead(const ChannelPtr& channel, const ItemKey& item);
+  // False, showing nothing, when the item has gone from the item screen's channel.
+  bool ShowNeighbour(const ItemKey& item);
   void UpdateRows(const ChannelPtr& channel, const ItemKey& item, Reading reading);
 
   ScreenCommandContext context_;
@@ -76,20 +81,23 @@ void ItemCommands::OpenItem(const ChannelPtr& channel, const ItemKey& item) {
 void ItemCommands::MoveToNews(Direction direction) {
   if (!ShowsItem()) return;
   const std::optional<ItemKey> item = Neighbour(direction);
-  if (!item) {
-    window_.ShowScreen(ScreenId::Headlines);
-    return;
-  }
+  if (!item || !ShowNeighbour(*item)) window_.ShowScreen(ScreenId::Headlines);
+}
+
+// At the last unread item the page stays where it is.
+void ItemCommands::MoveToNextUnread() {
+  if (const std::optional<ItemKey> item = NextUnread()) ShowNeighbour(*item);
+}
+
+bool ItemCommands::ShowNeighbour(const ItemKey& item) {
   const WaitCursor wait;
   const ChannelPtr channel = Item().CurrentChannel();
-  const Reading reading = ShowRead(channel, *item);
+  const Reading reading = ShowRead(channel, item);
   // The list's neighbour is not this channel's any more: the list has moved on.
-  if (reading == Reading::Gone) {
-    window_.ShowScreen(ScreenId::Headlines);
-    return;
-  }
-  UpdateRows(channel, *item, reading);
-  objects_.Headlines().SelectItem(*item);
+  if (reading == Reading::Gone) return false;
+  UpdateRows(channel, item, reading);
+  objects_.Headlines().SelectItem(item);
+  return true;
 }
 
 void ItemCommands::ReadStoryOffline() {
@@ -129,6 +137,19 @@ std::optional<ItemKey> ItemCommands::Neighbour(Direction direction) const {
   const bool fallback = Store().view.newHeadlinesOnly;
   return direction == Direction::Previous ? headlines.PreviousItem(Item().CurrentItem(), fallback)
                                           : headlines.NextItem(Item().CurrentItem(), fallback);
+}
+
+std::optional<ItemKey> ItemCommands::NextUnread() const {
+  if (!ShowsItem()) return std::nullopt;
+  const Channel& channel = *Item().CurrentChannel();
+  const HeadlinesScreen& headlines = objects_.Headlines();
+  std::optional<ItemKey> item =
+      headlines.NextItem(Item().CurrentItem(), Store().view.newHeadlinesOnly);
+  for (; item; item = headlines.NextItem(*item, false)) {
+    const FeedItem* shown = channel.ItemOf(*item);
+    if (shown && !shown->read) return item;
+  }
+  return std::nullopt;
 }
 
 Reading ItemCommands::ShowRead(const ChannelPtr& channel, const ItemKey& item) {
@@ -172,6 +193,7 @@ void AddItemCommands(const ScreenCommandContext& context, UrlOpener& links) {
                  [commands] { commands->MoveToNews(Direction::Previous); });
   dispatcher.Add(kCommandNextNews, ScreenId::Item,
                  [commands] { commands->MoveToNews(Direction::Next); });
+  dispatcher.Add(kCommandNextUnread, ScreenId::Item, [commands] { commands->MoveToNextUnread(); });
   dispatcher.Add(kCommandReadStoryOffline, ScreenId::Item,
                  [commands] { commands->ReadStoryOffline(); });
   dispatcher.Add(kCommandPreviousStory, ScreenId::Story,
@@ -202,9 +224,11 @@ void AddItemCommands(const ScreenCommandContext& context, UrlOpener& links) {
 
   context.menuStates.Add(ScreenId::Item, [commands, &item] {
     const ChannelPtr& channel = item.CurrentChannel();
-    return ItemMenuStates(commands->Neighbour(Direction::Previous).has_value(),
-                          commands->Neighbour(Direction::Next).has_value(),
-                          channel && channel->dwnldStories);
+    MenuStates states = ItemMenuStates(commands->Neighbour(Direction::Previous).has_value(),
+                                       commands->Neighbour(Direction::Next).has_value(),
+                                       channel && channel->dwnldStories);
+    states.push_back(EnabledState(kCommandNextUnread, commands->NextUnread().has_value()));
+    return states;
   });
   context.menuStates.Add(ScreenId::Story, [commands] {
     return StoryMenuStates(commands->Neighbour(Direction::Previous).has_value(),

@@ -5,8 +5,11 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QSplitter>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "AddChannelWizard.h"
 #include "AppObjects.h"
@@ -15,15 +18,19 @@
 #include "CategoryScreen.h"
 #include "ChannelStore.h"
 #include "CommandIds.h"
+#include "DesktopBars.h"
 #include "DialogCommands.h"
 #include "HeadlinesCommands.h"
 #include "HeadlinesScreen.h"
 #include "HelpDialog.h"
+#include "HtmlView.h"
 #include "ItemCommands.h"
 #include "ItemScreen.h"
 #include "MessageBoxes.h"
+#include "OptionsSaving.h"
 #include "PageCommands.h"
 #include "PodcastCommands.h"
+#include "RefreshEngine.h"
 #include "Resources.h"
 #include "SoftKeyBar.h"
 #include "StorageLayout.h"
@@ -39,6 +46,7 @@ namespace {
 
 constexpr int kAutoUpdateIntervalMs = 30 * 1000;
 constexpr QSize kDefaultSize(480, 640);
+constexpr int kBarsUpdateIntervalMs = 500;
 
 struct Accelerator {
   QKeyCombination keys;
@@ -48,7 +56,42 @@ struct Accelerator {
 constexpr Accelerator kAccelerators[] = {
     {Qt::CTRL | Qt::Key_A, kCommandAbout},
     {Qt::CTRL | Qt::Key_Q, kCommandClose},
+    {QKeyCombination(Qt::Key_F1), kCommandHelp},
 };
+
+// The keys the menu bar shows beside a command.
+QKeySequence AcceleratorOf(int command) {
+  for (const Accelerator& accelerator : kAccelerators) {
+    if (accelerator.command == command) return QKeySequence(accelerator.keys);
+  }
+  return command == kCommandBack ? QKeySequence(Qt::Key_Escape) : QKeySequence();
+}
+
+struct LayoutCommand {
+  int command;
+  ViewLayout layout;
+};
+
+constexpr LayoutCommand kLayoutCommands[] = {
+    {kCommandLayoutAutomatic, ViewLayout::Automatic},
+    {kCommandLayoutOneScreen, ViewLayout::OneScreen},
+    {kCommandLayoutSideBySide, ViewLayout::SideBySide},
+};
+
+constexpr ScreenId kEveryScreen[] = {ScreenId::Welcome, ScreenId::Category, ScreenId::Headlines,
+                                     ScreenId::Item, ScreenId::Story};
+
+// Side by side, from left to right; the item and the story share the page pane.
+int PaneRank(ScreenId screen) {
+  switch (screen) {
+    case ScreenId::Category:
+      return 0;
+    case ScreenId::Headlines:
+      return 1;
+    default:
+      return 2;
+  }
+}
 
 // Where Back leads; None where it leads nowhere.
 ScreenId ScreenBefore(ScreenId screen) {
@@ -72,18 +115,34 @@ QKeyCombination Keys(const QKeyEvent& key) {
 
 }  // namespace
 
+MenuStates WindowMenuStates(bool refreshRunning, ViewLayout layout) {
+  MenuStates states = {EnabledState(kCommandStopRefresh, refreshRunning)};
+  for (const LayoutCommand& choice : kLayoutCommands) {
+    states.push_back(CheckedState(choice.command, choice.layout == layout));
+  }
+  return states;
+}
+
 MainWindow::MainWindow(AppObjects& objects, const Platform& platform, MessageBoxes& messages,
                        UrlOpener& links)
     : objects_(objects),
       platform_(platform),
       messages_(messages),
       links_(links),
-      menus_(MenuResources::Embedded()) {
+      menus_(MenuResources::Embedded()),
+      wide_(*this) {
   setWindowTitle(QString::fromStdU16String(ResourceString(StringId::ProgramTitle)));
   setWindowIcon(ApplicationIcon());
   resize(kDefaultSize);
   connect(&menus_, &MenuLibrary::commandChosen, this, &MainWindow::RunCommand);
   AddCommands();
+  bars_ = std::make_unique<DesktopBars>(menus_, *this, AcceleratorOf, [this] { UpdateBars(); });
+  wide_.RestoreSizes(
+      QByteArray::fromBase64(QByteArray::fromStdString(objects_.Store().Options().PaneSizes)));
+  connect(qApp, &QApplication::focusChanged, this,
+          [this](QWidget*, QWidget* focus) { FollowFocus(focus); });
+  barsTimer_.setInterval(kBarsUpdateIntervalMs);
+  connect(&barsTimer_, &QTimer::timeout, this, &MainWindow::UpdateBars);
   // Accelerators, Back and help are read before any control sees the key, so that they work
   // wherever the focus is (Ctrl+A would otherwise select the text of a page).
   qApp->installEventFilter(this);
@@ -108,6 +167,17 @@ void MainWindow::AddCommands() {
   commands_.AddGlobal(kCommandBack, [this] { Back(); });
   commands_.AddGlobal(kCommandClose, [this] { CloseProgram(); });
   commands_.AddGlobal(kCommandQuit, [this] { CloseProgram(); });
+  commands_.AddGlobal(kCommandHelp, [this] { ShowHelp(); });
+  commands_.AddGlobal(kCommandStopRefresh, [this] { objects_.Engine().Stop(); });
+  for (const LayoutCommand& choice : kLayoutCommands) {
+    commands_.AddGlobal(choice.command, [this, layout = choice.layout] { SetViewLayout(layout); });
+  }
+  for (const ScreenId screen : kEveryScreen) {
+    menuStates_.Add(screen, [this] {
+      return WindowMenuStates(objects_.Engine().Running(),
+                              ViewLayoutOf(objects_.Store().Options().ViewLayout));
+    });
+  }
   commands_.Add(kCommandContinue, ScreenId::Welcome, [this] { WelcomeContinue(); });
   const ScreenCommandContext screens{*this, objects_, platform_, messages_, commands_, menuStates_};
   AddWelcomeCommands(screens);
@@ -180,15 +250,104 @@ void MainWindow::ShowFirstScreen() {
 void MainWindow::ShowScreen(ScreenId screen) {
   const Screen* shown = Find(screen);
   if (screen == current_ || !shown) return;
-  if (softKeys_) ApplyScreenMenu(*softKeys_, menus_, shown->menu, softKeyIds_);
+  if (sideBySide_ && screen != ScreenId::Welcome) {
+    if (screen == ScreenId::Item || screen == ScreenId::Story) wide_.ShowPage(*shown->window);
+    if (PaneRank(screen) <= PaneRank(current_)) {
+      current_ = screen;
+      shown->window->setFocus();
+    }
+    UpdateBars();
+    return;
+  }
   current_ = screen;
+  ApplyCurrentMenu();
   Layout();
   shown->window->setFocus();
 }
 
-bool MainWindow::RunCommand(int command) { return commands_.Dispatch(command, current_); }
+void MainWindow::ApplyCurrentMenu() {
+  const Screen* shown = Find(current_);
+  if (softKeys_ && shown) ApplyScreenMenu(*softKeys_, menus_, shown->menu, softKeyIds_);
+}
+
+bool MainWindow::RunCommand(int command) {
+  const ScreenId screen = CommandScreen(command);
+  if (screen == ScreenId::None) return false;
+  const ScreenId focused = current_;
+  // The handlers take the current screen for the one they act on; a handler that shows another
+  // screen leaves that one current.
+  current_ = screen;
+  const bool ran = commands_.Dispatch(command, screen);
+  if (current_ == screen) current_ = focused;
+  UpdateBars();
+  return ran;
+}
+
+ScreenId MainWindow::CommandScreen(int command) const {
+  if (commands_.Handles(command, current_)) return current_;
+  if (!sideBySide_) return ScreenId::None;
+  for (const ScreenId pane : {ScreenId::Category, ScreenId::Headlines, IdOf(wide_.Page())}) {
+    if (commands_.Handles(command, pane)) return pane;
+  }
+  return ScreenId::None;
+}
+
+MenuStates MainWindow::DesktopStates() {
+  std::map<ScreenId, MenuStates> byScreen;
+  MenuStates states;
+  const ScreenId focused = current_;
+  for (const int command : bars_->Commands()) {
+    const ScreenId screen = CommandScreen(command);
+    if (screen == ScreenId::None) {
+      states.push_back(EnabledState(command, false));
+      continue;
+    }
+    auto [entry, added] = byScreen.try_emplace(screen);
+    if (added) {
+      // As when the command runs there.
+      current_ = screen;
+      entry->second = menuStates_.StatesFor(screen);
+      current_ = focused;
+    }
+    const MenuItemState* found = FindMenuState(entry->second, command);
+    states.push_back(found ? *found : EnabledState(command, true));
+  }
+  return states;
+}
+
+void MainWindow::UpdateBars() {
+  if (sideBySide_ && bars_) bars_->Apply(DesktopStates());
+}
+
+// Kept the moment it is chosen, as every option is; the panes' widths follow the window's size
+// and place, written on the way out.
+void MainWindow::SetViewLayout(ViewLayout layout) {
+  AppOptions& options = objects_.Store().Options();
+  options.ViewLayout = static_cast<std::uint32_t>(layout);
+  SaveOptions(options, messages_, this);
+  Layout();
+}
+
+void MainWindow::FollowFocus(QWidget* focus) {
+  if (!sideBySide_ || !focus) return;
+  const ScreenId screen = IdOf(wide_.PaneScreenOf(focus));
+  if (screen == ScreenId::None || screen == current_) return;
+  current_ = screen;
+  UpdateBars();
+}
+
+ScreenId MainWindow::IdOf(const QWidget* screen) const {
+  for (const Screen& entry : screens_) {
+    if (screen && entry.window == screen) return entry.id;
+  }
+  return ScreenId::None;
+}
 
 QRect MainWindow::ClientRect() const {
+  if (sideBySide_) {
+    const int top = bars_->Height();
+    return QRect(0, top, width(), std::max(0, height() - top));
+  }
   const int barHeight = softKeys_ ? softKeys_->sizeHint().height() : 0;
   return QRect(0, 0, width(), std::max(0, height() - barHeight));
 }
@@ -206,14 +365,51 @@ const MainWindow::Screen* MainWindow::Find(ScreenId screen) const {
 }
 
 void MainWindow::Layout() {
+  // The welcome page stays a screen of its own.
+  const bool reading = current_ != ScreenId::None && current_ != ScreenId::Welcome;
+  const bool sideBySide =
+      reading && ShowsSideBySide(ViewLayoutOf(objects_.Store().Options().ViewLayout), width(),
+                                 sideBySide_);
+  const bool rearranged = sideBySide != sideBySide_;
+  if (rearranged) Arrange(sideBySide);
+  if (softKeys_) softKeys_->setVisible(!sideBySide_);
   const QRect client = ClientRect();
-  if (softKeys_) softKeys_->setGeometry(0, client.height(), width(), height() - client.height());
-  for (const Screen& screen : screens_) {
-    const bool current = screen.id == current_;
-    screen.window->setGeometry(current ? client : QRect(0, 0, 0, 0));
-    // An empty window could still hold the keyboard focus; hidden, it cannot.
-    screen.window->setVisible(current);
+  if (sideBySide_) {
+    bars_->Place(width());
+    wide_.Splitter().setGeometry(client);
+  } else {
+    if (softKeys_) softKeys_->setGeometry(0, client.height(), width(), height() - client.height());
+    for (const Screen& screen : screens_) {
+      const bool current = screen.id == current_;
+      screen.window->setGeometry(current ? client : QRect(0, 0, 0, 0));
+      // An empty window could still hold the keyboard focus; hidden, it cannot.
+      screen.window->setVisible(current);
+    }
   }
+  if (const Screen* shown = Find(current_); rearranged && shown) shown->window->setFocus();
+}
+
+// The screens keep what they show, so the channel, the item and the selections stay as they were.
+void MainWindow::Arrange(bool sideBySide) {
+  sideBySide_ = sideBySide;
+  if (sideBySide) {
+    wide_.Take(objects_.Category(), objects_.Headlines(), objects_.Item(), objects_.Story());
+    wide_.ShowPage(current_ == ScreenId::Story ? static_cast<QWidget&>(objects_.Story())
+                                               : objects_.Item());
+    barsTimer_.start();
+  } else {
+    KeepPaneSizes();
+    wide_.Release();
+    barsTimer_.stop();
+    ApplyCurrentMenu();
+  }
+  bars_->SetVisible(sideBySide);
+  UpdateBars();
+}
+
+void MainWindow::KeepPaneSizes() {
+  if (const QByteArray sizes = wide_.Sizes(); !sizes.isEmpty())
+    objects_.Store().Options().PaneSizes = sizes.toBase64().toStdString();
 }
 
 void MainWindow::Back() {
@@ -278,9 +474,7 @@ void MainWindow::ReturnFromHide() {
   }
   if (!softKeys_ && !shutDown_) {
     CreateSoftKeys();
-    if (const Screen* shown = Find(current_); shown && softKeys_) {
-      ApplyScreenMenu(*softKeys_, menus_, shown->menu, softKeyIds_);
-    }
+    ApplyCurrentMenu();
     Layout();
   }
 }
@@ -305,6 +499,8 @@ void MainWindow::ShutDown() {
   if (shutDown_) return;
   shutDown_ = true;
   autoUpdateTimer_.stop();
+  barsTimer_.stop();
+  KeepPaneSizes();
   // Closing the store saves all of it, once the stored feeds of the last save are written.
   objects_.Saving().Cancel();
   objects_.StopRefreshes();
@@ -326,7 +522,7 @@ void MainWindow::ShutDown() {
   emit exitRequested(0);
 }
 
-bool MainWindow::HandleKey(const QKeyEvent& key) {
+bool MainWindow::HandleKey(const QKeyEvent& key, QWidget* watched) {
   const QKeyCombination keys = Keys(key);
   for (const Accelerator& accelerator : kAccelerators) {
     if (keys == accelerator.keys) {
@@ -338,17 +534,34 @@ bool MainWindow::HandleKey(const QKeyEvent& key) {
     BackKey();
     return true;
   }
-  if (keys == QKeyCombination(Qt::Key_F1)) {
-    ShowHelp();
+  return HandlePaneKey(keys, watched);
+}
+
+// Side by side, Tab goes round the panes, and Space pages through the item and past its end to
+// the next unread one.
+bool MainWindow::HandlePaneKey(QKeyCombination keys, QWidget* watched) {
+  if (!sideBySide_) return false;
+  const bool backwards = keys == QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab) ||
+                         keys == QKeyCombination(Qt::Key_Backtab);
+  if (keys == QKeyCombination(Qt::Key_Tab) || backwards) {
+    if (QWidget* pane = wide_.NextPane(watched, !backwards)) pane->setFocus(Qt::TabFocusReason);
     return true;
   }
-  return false;
+  ItemScreen& item = objects_.Item();
+  if (keys != QKeyCombination(Qt::Key_Space) || wide_.PaneScreenOf(watched) != &item) return false;
+  QScrollBar* scroll = item.View().verticalScrollBar();
+  if (scroll->value() < scroll->maximum()) {
+    scroll->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  } else {
+    RunCommand(kCommandNextUnread);
+  }
+  return true;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   if (static_cast<QWidget*>(watched)->window() != this) return false;
-  return HandleKey(static_cast<const QKeyEvent&>(*event));
+  return HandleKey(static_cast<const QKeyEvent&>(*event), static_cast<QWidget*>(watched));
 }
 
 bool MainWindow::event(QEvent* event) {

@@ -1,14 +1,17 @@
 #pragma once
 
-// The program's one top-level window. It shows one screen at a time above the soft-key bar,
-// receives every command (soft keys, the Menu popup, accelerators) and routes it by the current
-// screen. On its way out it closes the store, which saves it.
+// The program's one top-level window. It shows one screen at a time above the soft-key bar, or on
+// a wide window the channels, the headlines and the page side by side under a menu bar and a
+// toolbar. It receives every command (soft keys, the Menu popup, the menu bar, accelerators) and
+// routes it by the current screen: side by side, the pane with the focus, or the pane nearest to it
+// that offers the command. On its way out it closes the store, which saves it.
 
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "CommandDispatcher.h"
 #include "HelpDialog.h"
@@ -17,13 +20,18 @@
 #include "Platform.h"
 #include "ScreenId.h"
 #include "SoftKeyMenu.h"
+#include "WideLayout.h"
 
 namespace tw {
 
 class AppObjects;
+class DesktopBars;
 class MessageBoxes;
 class SoftKeyBar;
 class UrlOpener;
+
+// The Stop item greyed unless a refresh runs; the check mark on the layout chosen.
+MenuStates WindowMenuStates(bool refreshRunning, ViewLayout layout);
 
 class MainWindow : public QWidget {
   Q_OBJECT
@@ -36,10 +44,24 @@ public:
   ~MainWindow() override;
 
   ScreenId CurrentScreen() const { return current_; }
-  // Nothing when the screen is shown already.
+  // Nothing when the screen is shown already. Side by side, the screen's pane shows it, and takes
+  // the focus when it lies left of the current one (as Back goes): a pane to the right is filled
+  // while the user stays where the choice was made.
   void ShowScreen(ScreenId screen);
   // As if chosen on a soft key or in the Menu popup; false when the current screen ignores it.
   bool RunCommand(int command);
+
+  bool SideBySide() const { return sideBySide_; }
+  // The menu bar and the toolbar, shown while side by side.
+  const DesktopBars& Bars() const { return *bars_; }
+  // Where the command runs: the current screen when it offers it, side by side the nearest pane
+  // that does; None when nowhere.
+  ScreenId CommandScreen(int command) const;
+  // What the menu bar and the toolbar show: each command as the Menu popup of its screen has it,
+  // greyed where no pane offers it.
+  MenuStates DesktopStates();
+  // Written to the options as the panes are left.
+  QByteArray PaneSizes() const { return wide_.Sizes(); }
 
   // Minimises the window and drops the soft keys until the window is activated again.
   void HideApp();
@@ -85,8 +107,16 @@ private:
   void TakeScreens();
   void ShowFirstScreen();
   void Layout();
+  void Arrange(bool sideBySide);
+  void ApplyCurrentMenu();
+  void SetViewLayout(ViewLayout layout);
+  void UpdateBars();
+  void FollowFocus(QWidget* focus);
+  ScreenId IdOf(const QWidget* screen) const;
   const Screen* Find(ScreenId screen) const;
-  bool HandleKey(const QKeyEvent& key);
+  bool HandleKey(const QKeyEvent& key, QWidget* watched);
+  bool HandlePaneKey(QKeyCombination keys, QWidget* watched);
+  void KeepPaneSizes();
 
   void Back();
   void BackKey();
@@ -108,6 +138,11 @@ private:
   ScreenId current_ = ScreenId::None;
   SoftKeyBar* softKeys_ = nullptr;
   SoftKeyIds softKeyIds_;
+  WideLayout wide_;
+  std::unique_ptr<DesktopBars> bars_;
+  bool sideBySide_ = false;
+  // Keeps the toolbar's greying up to date with refreshes that start and end on their own.
+  QTimer barsTimer_;
   bool hidden_ = false;
   bool shutDown_ = false;
   QTimer autoUpdateTimer_;

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 #include "AppObjects.h"
@@ -19,14 +21,28 @@
 #include "TerminationSignals.h"
 #include "Text.h"
 #include "Volumes.h"
+#include "WideLayout.h"
 
 namespace tw {
 
 namespace {
 
+// A first start on a wide display opens big enough for the panes side by side, rather than as a
+// phone in a corner of the desktop.
+void FitWideDisplay(QWidget& window) {
+  const QScreen* screen = window.screen();
+  if (!screen || !WideDisplay(screen->availableGeometry().width())) return;
+  const QRect available = screen->availableGeometry();
+  const QSize size = available.size() * 4 / 5;
+  window.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, available));
+}
+
 // Where the user left the window; Qt keeps a window put back on a screen that is still there.
 void PutBack(QWidget& window, const AppOptions& options) {
-  if (options.WindowGeometry.empty()) return;
+  if (options.WindowGeometry.empty()) {
+    FitWideDisplay(window);
+    return;
+  }
   window.restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(options.WindowGeometry)));
 }
 

@@ -58,6 +58,15 @@ inline constexpr int kCommandPlayPodcast = 40152;
 inline constexpr int kCommandCopyPodcast = 40153;
 inline constexpr int kCommandDeletePodcast = 40154;
 
+// The desktop's arrangement: the View choice, help, Stop in the toolbar and the next unread item
+// that Space at the end of a page goes to.
+inline constexpr int kCommandLayoutAutomatic = 40400;
+inline constexpr int kCommandLayoutOneScreen = 40401;
+inline constexpr int kCommandLayoutSideBySide = 40402;
+inline constexpr int kCommandHelp = 40403;
+inline constexpr int kCommandStopRefresh = 40404;
+inline constexpr int kCommandNextUnread = 40405;
+
 // The wizard frame's buttons and soft keys.
 inline constexpr int kWizardFinishOk = 1;
 inline constexpr int kWizardCancel = 2;
@@ -79,6 +88,9 @@ inline constexpr int kMenuHeadlines = 1046;
 inline constexpr int kMenuItem = 1047;
 inline constexpr int kMenuDialog = 1048;
 inline constexpr int kMenuStory = 1051;
+// The menu bar and the toolbar of the side-by-side arrangement.
+inline constexpr int kMenuDesktopBar = 1060;
+inline constexpr int kMenuDesktopToolbar = 1061;
 inline constexpr int kMenuBarMain = 1044;
 inline constexpr int kMenuBarWizardNext = 161;
 inline constexpr int kMenuBarWizardFinish = 162;

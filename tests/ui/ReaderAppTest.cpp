@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTest>
 #include <csignal>
 #include <filesystem>
@@ -137,6 +138,33 @@ private slots:
     Reader fresh;
     QVERIFY(fresh.app.Start());
     QCOMPARE(fresh.Window().size(), QSize(480, 640));
+  }
+
+  // The View choice and the panes' widths hold across a restart, whatever the window's width.
+  void theLayoutChoiceAndThePanesComeBackAsTheyWereLeft() {
+    QList<int> widths;
+    {
+      Reader reader;
+      reader.CopyChannelsFile();
+      QVERIFY(reader.app.Start());
+      QVERIFY(!reader.Window().SideBySide());
+      QVERIFY(reader.Window().RunCommand(kCommandLayoutSideBySide));
+      QVERIFY(reader.Window().SideBySide());
+      auto* splitter = reader.Window().findChild<QSplitter*>();
+      QVERIFY(splitter);
+      splitter->setSizes({100, 150, 230});
+      widths = splitter->sizes();
+      reader.Window().close();
+      reader.app.Finish();
+    }
+    QVERIFY(OptionsText().find("ViewLayout=2") != std::string::npos);
+    QVERIFY(OptionsText().find("PaneSizes=") != std::string::npos);
+    Reader again;
+    again.CopyChannelsFile();
+    QVERIFY(again.app.Start());
+    QCOMPARE(again.Window().size(), QSize(480, 640));
+    QVERIFY(again.Window().SideBySide());
+    QCOMPARE(again.Window().findChild<QSplitter*>()->sizes(), widths);
   }
 
   void everyWayOutSavesTheStoreThenTheOptions_data() {

@@ -78,7 +78,8 @@ private slots:
         << 1045 << 40108 << "New"
         << "40050 Refresh All Channels; -; Selected Channel > (40110 Show Channel; 40111 Download "
            "Channel; -; 40109 Delete Channel; -; 40036 Channel Properties); View > (40034 Mark All "
-           "as Read; 40035 Mark All as Unread); -; 40041 Options; 40003 About; -; 40124 Quit "
+           "as Read; 40035 Mark All as Unread; -; Layout > (40400 Automatic; 40401 Always One "
+           "Screen; 40402 Always Side by Side)); -; 40041 Options; 40003 About; -; 40124 Quit "
            "Tidewire";
     QTest::newRow("headlines")
         << 1046 << 40021 << "Back"
