@@ -9,6 +9,8 @@
 //   read  Enter on an unread headline: the item marked read, its row and the channel's row
 //         updated, and the first paint of the item page;
 //   back  Back to the headline list, until it has painted the row as read.
+// With TW_BENCH_LAYOUT=wide the window is wide enough for the panes side by side: the headline
+// list shows beside the channels and the item beside it, so there is no going back to time.
 // Prints "op=... items=N run=R ms=T" for every run and "op=... median_ms=T" at the end.
 #include <unistd.h>
 
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "AppObjects.h"
+#include "BenchLayout.h"
 #include "CategoryScreen.h"
 #include "ChannelStore.h"
 #include "CommandIds.h"
@@ -119,6 +122,8 @@ int main(int argc, char** argv) {
   tw::MainWindow& window = *reader.Window();
   tw::AppObjects& objects = *reader.Objects();
   window.resize(480, 640);
+  ApplyBenchLayout(window);
+  const bool sideBySide = window.SideBySide();
   tw::OwnerDrawnList& headlines = objects.Headlines().List();
   PaintWatch headlinesPainted(*headlines.viewport());
   PaintWatch itemPainted(*objects.Item().View().viewport());
@@ -140,7 +145,10 @@ int main(int argc, char** argv) {
     headlines.SelectRow(static_cast<int>(items / 2) + run);
     times["read"].push_back(
         Timed(itemPainted, [&] { emit headlines.ListChoose(tw::kHeadlineListId); }));
-    times["back"].push_back(Timed(headlinesPainted, [&] { window.RunCommand(tw::kCommandBack); }));
+    if (!sideBySide) {
+      times["back"].push_back(
+          Timed(headlinesPainted, [&] { window.RunCommand(tw::kCommandBack); }));
+    }
     for (const auto& [op, values] : times) {
       std::printf("op=%s items=%zu run=%d ms=%.2f\n", op.c_str(), items, run, values.back());
     }

@@ -9,6 +9,8 @@
 //   reader-startup-bench empty                          an empty QMainWindow
 //   reader-startup-bench text                           the same window showing a line of text
 //   reader-startup-bench reader                         the reader over $XDG_DOCUMENTS_DIR
+//                                                       (side by side in a wide window with
+//                                                       TW_BENCH_LAYOUT=wide: "reader-wide")
 //
 // The timed modes print "mode=... channels=N ms=T launch_ms=L peak_kb=K" on one line and end at
 // once, without the shutdown save: T is measured from the top of main, L from the moment in
@@ -29,6 +31,7 @@
 #include <string_view>
 
 #include "AppObjects.h"
+#include "BenchLayout.h"
 #include "CategoryScreen.h"
 #include "ChannelStore.h"
 #include "ChannelsFile.h"
@@ -126,8 +129,9 @@ int Reader(int argc, char** argv) {
   setup.instanceName = tw::SingleInstance::DefaultName() + QStringLiteral("-%1").arg(getpid());
   tw::ReaderApp reader(std::move(setup));
   if (!reader.Start()) return 1;
+  ApplyBenchLayout(*reader.Window());
   tw::OwnerDrawnList& list = reader.Objects()->Category().List();
-  FirstPaint paint("reader", list.RowCount());
+  FirstPaint paint(WideBenchLayout() ? "reader-wide" : "reader", list.RowCount());
   list.viewport()->installEventFilter(&paint);
   return app.exec();
 }

@@ -24,6 +24,7 @@
 #include "CategoryScreen.h"
 #include "ChannelStore.h"
 #include "CommandIds.h"
+#include "BenchLayout.h"
 #include "MainWindow.h"
 #include "OwnerDrawnList.h"
 #include "QtRefreshObserver.h"
@@ -185,6 +186,7 @@ int main(int argc, char** argv) {
   setup.instanceName = QStringLiteral("tw-ui-latency-bench-%1").arg(getpid());
   tw::ReaderApp reader(std::move(setup));
   if (!reader.Start()) return 1;
+  ApplyBenchLayout(*reader.Window());
   LatencyProbe probe(app, reader);
   // Once the category screen is up and settled, as a user would choose the command.
   QTimer::singleShot(500, [&probe] { probe.Start(); });

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times opening a channel of 1,000 items in the reader (read, fill, paint), reading one of its
-# items and going back to the list, several runs in one process, and prints the medians.
+# items and going back to the list, several runs in one process, and prints the medians; then the
+# same in a wide window with the panes side by side (LAYOUTS="phone" or "wide" for one only).
 #
 #   bench/headlines.sh            RUNS=7 ITEMS=1000 by default
 #   GEN_FEEDS=path/gen_feeds.py   the feed generator, by default ../shared/bench/gen_feeds.py
@@ -22,4 +23,8 @@ cmake --build "$build" --parallel "$(nproc)" --target headlines-bench >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python3 "$generator" "$work" --large "$items" >/dev/null
-QT_QPA_PLATFORM=offscreen "$build/bench/headlines-bench" "$work/large.xml" "$runs"
+for layout in ${LAYOUTS:-phone wide}; do
+  echo "layout=$layout"
+  TW_BENCH_LAYOUT=$layout QT_QPA_PLATFORM=offscreen "$build/bench/headlines-bench" \
+    "$work/large.xml" "$runs"
+done

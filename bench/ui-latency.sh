@@ -9,6 +9,8 @@
 #   EMBED_IMAGES=yes              keep the channels' embedded-image downloads (one or two requests
 #                                 more per new item; off by default to keep the run short)
 #   DELAY_MS=N                    latency the server adds to each request, by default 0
+#   LAYOUT=wide                   a wide window with the panes side by side, by default the
+#                                 phone-sized one
 #   GEN_FEEDS=..., SERVE=...      the tools, by default ../shared/bench/gen_feeds.py and serve.py
 #   BUILD=folder                  the build folder, by default build-bench
 set -euo pipefail
@@ -65,7 +67,8 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$
 export XDG_DOCUMENTS_DIR="$work/Documents" no_proxy='*'
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
-echo "channels=$channels items=$items seed=$seed delay_ms=$delay embed_images=${EMBED_IMAGES:-no}"
-"$build/bench/ui-latency-bench"
+echo "channels=$channels items=$items seed=$seed delay_ms=$delay embed_images=${EMBED_IMAGES:-no}" \
+  "layout=${LAYOUT:-phone}"
+TW_BENCH_LAYOUT=${LAYOUT:-phone} "$build/bench/ui-latency-bench"
 python3 -c 'import json, sys, urllib.request
 print("server", json.load(urllib.request.urlopen(sys.argv[1])))' "http://127.0.0.1:$port/__stats"
