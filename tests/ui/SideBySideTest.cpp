@@ -45,7 +45,7 @@ struct WideReader : test::Reader {
     Open(size);
     window->activateWindow();
     // The panes follow the focus only in the active window.
-    QTest::qWaitForWindowActive(window.get());
+    if (!QTest::qWaitForWindowActive(window.get())) qWarning("the window did not become active");
   }
 
   HeadlinesScreen& Headlines() { return objects->Headlines(); }
