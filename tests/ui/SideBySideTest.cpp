@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
-#include <set>
+#include <filesystem>
 
 #include "CategoryScreen.h"
 #include "ChannelListFixtures.h"
@@ -18,6 +18,7 @@
 #include "HtmlView.h"
 #include "ItemScreen.h"
 #include "ReadingFixtures.h"
+#include "StoryScreen.h"
 #include "OwnerDrawnList.h"
 #include "SoftKeyBar.h"
 #include "UiTestMain.h"
@@ -27,6 +28,7 @@ namespace tw {
 
 namespace {
 
+namespace fs = std::filesystem;
 using test::CategoryOutline;
 using test::ChannelOutline;
 using test::ChannelsOpml;
@@ -34,14 +36,19 @@ using test::ChannelsOpml;
 constexpr QSize kWide(1200, 800);
 constexpr QSize kNarrow(600, 800);
 
-// Two channels with stored feeds: Alpha's second item is read, Beta's items are all unread.
+// Two channels with stored feeds of unread items; Beta keeps stories, and its second item's is
+// stored.
 struct WideReader : test::Reader {
   explicit WideReader(QSize size = kWide) {
+    std::string beta = ChannelOutline({.id = 2, .title = "Beta", .items = 2, .newItems = 2});
+    beta.insert(beta.find("/>"), " tw_dwnldStories=\"yes\"");
     WriteChannelsFile(ChannelsOpml(CategoryOutline(
-        "News", ChannelOutline({.id = 1, .title = "Alpha", .items = 3, .newItems = 2}) +
-                    ChannelOutline({.id = 2, .title = "Beta", .items = 2, .newItems = 2}))));
+        "News", ChannelOutline({.id = 1, .title = "Alpha", .items = 3, .newItems = 3}) + beta)));
     WriteStoredFeed(1, test::RssFeed("Alpha", 3));
     WriteStoredFeed(2, test::RssFeed("Beta", 2));
+    fs::create_directories(DataFolder() / "Channel2");
+    test::WriteFileBytes(DataFolder() / "Channel2/Story2.htm",
+                         "<html><body><p>The whole story of Beta 2</p></body></html>");
     Open(size);
     window->activateWindow();
     // The panes follow the focus only in the active window.
@@ -150,10 +157,18 @@ private slots:
     reader.BarAction(kCommandNextChannel)->trigger();
     QCOMPARE(test::Titles(reader.Headlines().List()), (QStringList{"Beta 1", "Beta 2"}));
 
-    // The stored story would open in the page pane; Back from the page focuses the headlines.
+    // The stored story opens in the page pane, Back returns to the item, and Back from the item
+    // focuses the headlines.
     reader.TapHeadline(1);
     reader.FocusPane(ScreenId::Item);
+    QVERIFY(reader.Window().RunCommand(kCommandReadStoryOffline));
+    QCOMPARE(reader.Current(), ScreenId::Story);
+    QVERIFY(reader.objects->Story().isVisible());
+    QVERIFY(!reader.Item().isVisible());
+    QVERIFY(reader.objects->Story().View().toPlainText().contains("The whole story of Beta 2"));
+    QVERIFY(reader.Window().RunCommand(kCommandBack));
     QCOMPARE(reader.Current(), ScreenId::Item);
+    QVERIFY(reader.Item().isVisible());
     QVERIFY(reader.Window().RunCommand(kCommandBack));
     QCOMPARE(reader.Current(), ScreenId::Headlines);
     QCOMPARE(reader.ItemTitle(), QStringLiteral("Beta 2"));
