@@ -45,23 +45,16 @@ public:
 
   ScreenId CurrentScreen() const { return current_; }
   // Nothing when the screen is shown already. Side by side, the screen's pane shows it, and takes
-  // the focus when it lies left of the current one (as Back goes): a pane to the right is filled
-  // while the user stays where the choice was made.
+  // the focus when it lies left of the current one or is the same pane (as Back goes): a pane to
+  // the right is filled while the user stays where the choice was made.
   void ShowScreen(ScreenId screen);
-  // As if chosen on a soft key or in the Menu popup; false when the current screen ignores it.
+  // As if chosen on a soft key or in the Menu popup; side by side, a command the current screen
+  // does not offer runs on the first pane that does. False when it is ignored.
   bool RunCommand(int command);
 
   bool SideBySide() const { return sideBySide_; }
   // The menu bar and the toolbar, shown while side by side.
   const DesktopBars& Bars() const { return *bars_; }
-  // Where the command runs: the current screen when it offers it, side by side the nearest pane
-  // that does; None when nowhere.
-  ScreenId CommandScreen(int command) const;
-  // What the menu bar and the toolbar show: each command as the Menu popup of its screen has it,
-  // greyed where no pane offers it.
-  MenuStates DesktopStates();
-  // Written to the options as the panes are left.
-  QByteArray PaneSizes() const { return wide_.Sizes(); }
 
   // Minimises the window and drops the soft keys until the window is activated again.
   void HideApp();
@@ -110,12 +103,19 @@ private:
   void Arrange(bool sideBySide);
   void ApplyCurrentMenu();
   void SetViewLayout(ViewLayout layout);
+  // Where the command runs: the current screen when it offers it, side by side the first pane
+  // that does; None when nowhere.
+  ScreenId CommandScreen(int command) const;
+  // What the menu bar and the toolbar show: each command as the Menu popup of its screen has it,
+  // greyed where no pane offers it.
+  MenuStates DesktopStates();
   void UpdateBars();
   void FollowFocus(QWidget* focus);
   ScreenId IdOf(const QWidget* screen) const;
   const Screen* Find(ScreenId screen) const;
   bool HandleKey(const QKeyEvent& key, QWidget* watched);
   bool HandlePaneKey(QKeyCombination keys, QWidget* watched);
+  // Into the options, as the panes are left.
   void KeepPaneSizes();
 
   void Back();
