@@ -65,6 +65,40 @@ private:
   std::unordered_map<TextAndMinute, Queue, TextAndMinuteHash> places_;
 };
 
+bool HasName(const FeedItem& item) { return item.link || item.guid || item.title; }
+
+enum class Leftovers { AllInOrder, UnnamedInOrder };
+
+std::vector<const FeedItem*> MatchItems(const FeedItemList& stored, const FeedItemList& held,
+                                        Leftovers leftovers) {
+  std::vector<const FeedItem*> matches(stored.size(), nullptr);
+  std::vector<bool> taken(held.size(), false);
+  // Each way over the whole list before the next, weaker one, so that a weak match never takes
+  // an item that a stronger one would give to another.
+  for (const KeyOf keyOf : {ByLink, ByGuid, ByTitle}) {
+    HeldItems candidates(held, keyOf, taken);
+    for (std::size_t place = 0; place < stored.size(); ++place) {
+      if (matches[place]) continue;
+      const std::optional<TextAndMinute> key = keyOf(*stored[place]);
+      const std::optional<std::size_t> match = key ? candidates.Take(*key, taken) : std::nullopt;
+      if (match) matches[place] = held[*match].get();
+    }
+  }
+  const auto pairs = [leftovers](const FeedItem& item) {
+    return leftovers == Leftovers::AllInOrder || !HasName(item);
+  };
+  // What is left pairs off in list order.
+  std::size_t next = 0;
+  for (std::size_t place = 0; place < stored.size(); ++place) {
+    if (matches[place] || !pairs(*stored[place])) continue;
+    while (next < held.size() && (taken[next] || !pairs(*held[next]))) ++next;
+    if (next == held.size()) break;
+    taken[next] = true;
+    matches[place] = held[next++].get();
+  }
+  return matches;
+}
+
 }  // namespace
 
 std::size_t TextAndMinuteHash::operator()(const TextAndMinute& key) const {
@@ -82,29 +116,12 @@ TextAndMinute LinkAndMinute(const FeedItem& item) {
 
 std::vector<const FeedItem*> MatchStoredItems(const FeedItemList& stored,
                                               const FeedItemList& held) {
-  std::vector<const FeedItem*> matches(stored.size(), nullptr);
-  std::vector<bool> taken(held.size(), false);
-  // Each way over the whole list before the next, weaker one, so that a weak match never takes
-  // an item that a stronger one would give to another.
-  for (const KeyOf keyOf : {ByLink, ByGuid, ByTitle}) {
-    HeldItems candidates(held, keyOf, taken);
-    for (std::size_t place = 0; place < stored.size(); ++place) {
-      if (matches[place]) continue;
-      const std::optional<TextAndMinute> key = keyOf(*stored[place]);
-      const std::optional<std::size_t> match = key ? candidates.Take(*key, taken) : std::nullopt;
-      if (match) matches[place] = held[*match].get();
-    }
-  }
-  // What is left pairs off in list order.
-  std::size_t next = 0;
-  for (std::size_t place = 0; place < stored.size(); ++place) {
-    if (matches[place]) continue;
-    while (next < held.size() && taken[next]) ++next;
-    if (next == held.size()) break;
-    taken[next] = true;
-    matches[place] = held[next++].get();
-  }
-  return matches;
+  return MatchItems(stored, held, Leftovers::AllInOrder);
+}
+
+std::vector<const FeedItem*> MatchFreshItems(const FeedItemList& fresh,
+                                             const FeedItemList& previous) {
+  return MatchItems(fresh, previous, Leftovers::UnnamedInOrder);
 }
 
 }  // namespace tw

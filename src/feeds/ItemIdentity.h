@@ -34,10 +34,15 @@ struct TextAndMinuteHash {
 TextAndMinute LinkAndMinute(const FeedItem& item);
 
 // For each item read from a stored feed, the item of `held` whose state its element is to carry,
-// or none. Each held item goes to one stored item at most. Items are matched by link and date, as
-// the carry-over matches them, then by guid, then by title and date, each only where the item has
-// what it compares; the items still left then pair off in list order.
-// Among items that match alike, the first goes with the first, the second with the second.
+// or none. Each held item goes to one stored item at most. Items are matched by link and date,
+// then by guid, then by title and date, each only where the item has what it compares; the items
+// still left then pair off in list order. Among items that match alike, the first goes with the
+// first, the second with the second.
 std::vector<const FeedItem*> MatchStoredItems(const FeedItemList& stored, const FeedItemList& held);
+// The same for the items of a fresh copy of a feed and those of the copy before, but of the items
+// left only those with none of link, guid and title pair off in order: between two copies an
+// item that has one of them and matches nothing is new, or has gone.
+std::vector<const FeedItem*> MatchFreshItems(const FeedItemList& fresh,
+                                             const FeedItemList& previous);
 
 }  // namespace tw

@@ -1,37 +1,23 @@
 #include "ReadStateCarryOver.h"
 
+#include <cstddef>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "ItemIdentity.h"
 
 namespace tw {
 
-namespace {
-
-struct Target {
-  FeedItem* item;
-  bool flagFromFile;
-};
-
-}  // namespace
-
 bool CarryOverReadState(const FeedItemList& previous, FeedItemList& fresh) {
   if (previous.empty()) return false;
-  // The first fresh item of each link and minute: the one a walk in list order would reach.
-  std::unordered_map<TextAndMinute, Target, TextAndMinuteHash> targets;
-  targets.reserve(fresh.size());
-  for (const auto& item : fresh) {
-    targets.try_emplace(LinkAndMinute(*item), Target{item.get(), item->read});
-  }
-
-  for (const auto& item : previous) {
-    const auto found = targets.find(LinkAndMinute(*item));
-    if (found != targets.end()) found->second.item->read = item->read;
-  }
-
+  const std::vector<const FeedItem*> matches = MatchFreshItems(fresh, previous);
   bool changed = false;
-  for (const auto& [key, target] : targets) changed |= target.item->read != target.flagFromFile;
+  for (std::size_t place = 0; place < fresh.size(); ++place) {
+    FeedItem& item = *fresh[place];
+    if (!matches[place] || matches[place]->read == item.read) continue;
+    item.read = matches[place]->read;
+    changed = true;
+  }
   return changed;
 }
 
@@ -41,6 +27,8 @@ FeedItemList ReadStateOf(const FeedItemList& items) {
   for (const auto& item : items) {
     auto state = std::make_unique<FeedItem>();
     state->link = item->link;
+    state->guid = item->guid;
+    state->title = item->title;
     state->pubDate = item->pubDate;
     state->read = item->read;
     states.push_back(std::move(state));

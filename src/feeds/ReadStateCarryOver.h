@@ -5,10 +5,10 @@
 namespace tw {
 
 // A fresh copy of a feed does not know what the user read in the previous one, so each fresh
-// item takes the read flag of the previous item with the same link and date. Links compare
-// without case (two absent links are equal; an absent and an empty one are not), dates to the
-// minute in UTC (two invalid dates are equal). Of fresh items that match alike, only the first
-// takes a flag; of previous items that match alike, the last one's flag wins. Nothing else is
+// item takes the read flag of the previous item it is (MatchFreshItems): the one with the same
+// link and date, else the same guid, else the same title and date; items with none of these pair
+// off in order. Links compare without case, dates to the minute in UTC (two invalid dates are
+// equal). Items that match alike pair off in order, so each keeps its own flag. Nothing else is
 // carried over. True when a fresh item ends with another flag than its file gave it.
 bool CarryOverReadState(const FeedItemList& previous, FeedItemList& fresh);
 

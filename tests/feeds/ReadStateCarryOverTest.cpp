@@ -80,11 +80,14 @@ TEST(CarryOverReadState, MatchesByLinkAndMinute) {
       {"same link, different dates: each its own",
        Items({{kA, kTen, true}, {kA, kEleven, false}}),
        Items({{kA, kEleven, true}, {kA, kTen, false}}), {false, true}, true},
-      {"two fresh alike: only the first takes the state",
+      {"two fresh alike: the first takes the only previous one's state",
        Items({{kA, kTen, true}}), Items({{kA, kTen, false}, {kA, kTen, false}}), {true, false},
        true},
-      {"two previous alike: the later one wins",
-       Items({{kA, kTen, false}, {kA, kTen, true}}), Items({{kA, kTen, false}}), {true}, true},
+      {"items alike on both sides pair off in order, each keeping its own flag",
+       Items({{kA, kTen, false}, {kA, kTen, true}}), Items({{kA, kTen, true}, {kA, kTen, false}}),
+       {false, true}, true},
+      {"two previous alike: the first pairs with the fresh one",
+       Items({{kA, kTen, false}, {kA, kTen, true}}), Items({{kA, kTen, false}}), {false}, false},
       {"same flag carried changes nothing",
        Items({{kA, kTen, true}}), Items({{kA, kTen, true}}), {true}, false},
       {"no previous items", Items({}), Items({{kA, kTen, true}}), {true}, false},
@@ -93,6 +96,31 @@ TEST(CarryOverReadState, MatchesByLinkAndMinute) {
     EXPECT_EQ(CarryOverReadState(c.previous, c.fresh), c.changed) << c.what;
     EXPECT_EQ(Flags(c.fresh), c.flags) << c.what;
   }
+}
+
+// Without a link and date in common, items are known by their guid, then by title and date; only
+// items with none of link, guid and title pair off by their place.
+TEST(CarryOverReadState, FallsBackOnGuidThenTitleAndDateThenPlace) {
+  const auto item = [](OptionalText guid, OptionalText title, const char* date, bool read) {
+    auto made = std::make_unique<FeedItem>();
+    made->guid = std::move(guid);
+    made->title = std::move(title);
+    made->pubDate.Parse(date);
+    made->read = read;
+    return made;
+  };
+  FeedItemList previous;
+  previous.push_back(item(u"g1", u"One", kTen, true));
+  previous.push_back(item(std::nullopt, u"Two", kTen, true));
+  previous.push_back(item(std::nullopt, std::nullopt, kTen, true));
+  previous.push_back(item(std::nullopt, u"Gone", kTen, true));
+  FeedItemList fresh;
+  fresh.push_back(item(std::nullopt, std::nullopt, kEleven, false));
+  fresh.push_back(item(std::nullopt, u"New", kTen, false));
+  fresh.push_back(item(std::nullopt, u"Two", kTen, false));
+  fresh.push_back(item(u"g1", u"One, retitled", kEleven, false));
+  EXPECT_TRUE(CarryOverReadState(previous, fresh));
+  EXPECT_EQ(Flags(fresh), (std::vector<bool>{true, false, true, true}));
 }
 
 // At the end of daylight saving time the same local minute comes twice; the headlines show the
