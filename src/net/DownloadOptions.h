@@ -80,6 +80,17 @@ struct FreeSpaceMargin {
   int percentOfVolume = 0;
 };
 
+// What a server said of the version of a file it sent, as it wrote it: the ETag and Last-Modified
+// of its answer, either of them empty when it gave none. With them a later request can ask
+// whether the file changed since.
+struct Validators {
+  std::string etag;
+  std::string lastModified;
+
+  bool Any() const { return !etag.empty() || !lastModified.empty(); }
+  friend bool operator==(const Validators&, const Validators&) = default;
+};
+
 struct DownloadOptions {
   DownloadSettings settings;
   std::optional<Credentials> credentials;
@@ -99,6 +110,10 @@ struct DownloadOptions {
   // Ends with kDownloadNoRoom, before the file is begun when the server announces its size, when
   // the volume would keep less free than this.
   std::optional<FreeSpaceMargin> keepFree;
+  // The validators of the copy the caller keeps: the request asks whether the file changed since
+  // (If-None-Match, If-Modified-Since), and an answer that it did not (304) is a success that
+  // leaves the file as it was and writes nothing.
+  std::optional<Validators> ifChanged;
 
   bool StopRequested() const { return stopRequested && stopRequested(); }
   bool PastDeadline(std::chrono::steady_clock::time_point began) const {
@@ -140,6 +155,10 @@ struct DownloadResult {
   std::optional<std::string> contentType;
   // With a 429 or 503: the answer's Retry-After, as sent (seconds or a date).
   std::optional<std::string> retryAfter;
+  // A success that brought nothing: the server said the copy asked about (ifChanged) is current.
+  bool notModified = false;
+  // Of the answer that gave the file, or said it did not change.
+  Validators validators;
 };
 
 }  // namespace tw

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CurlHandle.h"
+#include "CurlHeaderList.h"
 #include "CurlUrl.h"
 #include "PartFile.h"
 #include "ResponseHeaders.h"
@@ -52,6 +53,24 @@ int AbortCode(TransferSink::Abort abort) {
   return kDownloadFailedInside;
 }
 
+// The headers that make the request conditional: on the copy the caller keeps, and on the kept
+// part being the file the server still has. False when one could not be added: the request
+// would then ask for something else than meant.
+bool AddConditions(CurlHeaderList& headers, const std::optional<Validators>& ifChanged,
+                   const std::optional<ResumePoint>& resume) {
+  bool added = true;
+  if (ifChanged && !ifChanged->etag.empty()) {
+    added = headers.Add("If-None-Match", ifChanged->etag) && added;
+  }
+  if (ifChanged && !ifChanged->lastModified.empty()) {
+    added = headers.Add("If-Modified-Since", ifChanged->lastModified) && added;
+  }
+  if (resume && !resume->validator.empty()) {
+    added = headers.Add("If-Range", resume->validator) && added;
+  }
+  return added;
+}
+
 // One transfer. Every redirect is a request of its own on the same handle, so that libcurl
 // never follows one by itself and each hop is checked here: its scheme, and whether the user's
 // credentials may go along.
@@ -66,7 +85,8 @@ private:
   int Request(PartFile& file, int depth, bool mayResume);
   int Redirect(CurlUrl& address, PartFile& file, int status, int depth, bool mayResume);
   int Finish(TransferSink& sink, CURLcode transport, int status);
-  bool Prepare(TransferSink& sink, const std::string& address, std::uintmax_t resumeFrom);
+  bool Prepare(TransferSink& sink, CurlHeaderList& headers, const std::string& address,
+               const std::optional<ResumePoint>& resume);
   bool PrepareCredentials();
   void KeepRetryAfter();
 
@@ -77,8 +97,9 @@ private:
   UrlParts url_;
   // Where the credentials belong: the address first asked for.
   UrlParts origin_;
-  std::optional<std::string> contentType_;
-  std::optional<std::string> retryAfter_;
+  // The address first asked for, as given: what a kept part is the file of.
+  std::string address_;
+  DownloadResult answer_;
 };
 
 DownloadResult Downloader::Fetch(std::u16string_view address, const std::filesystem::path& file) {
@@ -87,11 +108,12 @@ DownloadResult Downloader::Fetch(std::u16string_view address, const std::filesys
     if (url_.scheme == UrlScheme::Ftp || url_.scheme == UrlScheme::File) return {true, 0};
     if (!handle_) return {false, CURLE_FAILED_INIT};
     origin_ = url_;
-    PartFile part(file);
+    address_ = ToNarrow(address);
+    PartFile part(file, address_);
     const int code = Request(part, 0, options_.keepPartialForResume);
-    DownloadResult result(code == 0, code, contentType_);
-    result.retryAfter = retryAfter_;
-    return result;
+    answer_.success = code == 0;
+    answer_.errorCode = code;
+    return answer_;
   } catch (...) {
     return {false, kDownloadFailedInside};
   }
@@ -107,9 +129,11 @@ int Downloader::Request(PartFile& file, int depth, bool mayResume) {
   // The connection is left up for whoever comes next; bringing it down is not ours to do.
   if (!IsDataConnected(connection_)) EstablishDataConnection(ToWide(*text), &connection_);
 
-  const std::uintmax_t resumeFrom = mayResume ? file.KeptSize() : 0;
-  TransferSink sink(handle_, file, options_, resumeFrom, began_);
-  if (!Prepare(sink, *text, resumeFrom)) return CURLE_FAILED_INIT;
+  const std::optional<ResumePoint> resume =
+      mayResume ? file.ResumePointFor(address_) : std::nullopt;
+  TransferSink sink(handle_, file, options_, resume ? resume->size : 0, began_);
+  CurlHeaderList headers;
+  if (!Prepare(sink, headers, *text, resume)) return CURLE_FAILED_INIT;
   const CURLcode transport = curl_easy_perform(handle_.get());
   const int status = QueryHeaderNumber(handle_, HeaderKind::StatusCode);
 
@@ -138,6 +162,11 @@ int Downloader::Redirect(CurlUrl& address, PartFile& file, int status, int depth
 
 int Downloader::Finish(TransferSink& sink, CURLcode transport, int status) {
   const TransferSink::Abort abort = sink.AbortReason();
+  if (abort == TransferSink::Abort::NotModified) {
+    answer_.notModified = true;
+    answer_.validators = ValidatorsOf(handle_);
+    return 0;
+  }
   int code = 0;
   if (abort == TransferSink::Abort::None) {
     code = transport != CURLE_OK ? transport : sink.Complete();
@@ -152,13 +181,14 @@ int Downloader::Finish(TransferSink& sink, CURLcode transport, int status) {
     return code;
   }
   if (const OptionalText type = QueryHeaderText(handle_, HeaderKind::ContentType)) {
-    contentType_ = ToNarrow(*type);
+    answer_.contentType = ToNarrow(*type);
   }
+  answer_.validators = ValidatorsOf(handle_);
   return code;
 }
 
-bool Downloader::Prepare(TransferSink& sink, const std::string& address,
-                         std::uintmax_t resumeFrom) {
+bool Downloader::Prepare(TransferSink& sink, CurlHeaderList& headers, const std::string& address,
+                         const std::optional<ResumePoint>& resume) {
   const DownloadSettings& settings = options_.settings;
   curl_easy_reset(handle_.get());
   // libcurl's own "Accept: */*" is the header the servers expect.
@@ -171,9 +201,11 @@ bool Downloader::Prepare(TransferSink& sink, const std::string& address,
       handle_.Set(CURLOPT_ACCEPT_ENCODING, "") && handle_.Set(CURLOPT_BUFFERSIZE, kReadSize) &&
       handle_.Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count())) &&
       handle_.Set(CURLOPT_NOSIGNAL, 1L) && handle_.Set(CURLOPT_SSL_VERIFYPEER, 1L) &&
-      handle_.Set(CURLOPT_SSL_VERIFYHOST, 2L) && PrepareCredentials() && sink.Attach();
-  if (!ready || resumeFrom == 0) return ready;
-  return handle_.Set(CURLOPT_RANGE, (std::to_string(resumeFrom) + "-").c_str());
+      handle_.Set(CURLOPT_SSL_VERIFYHOST, 2L) && PrepareCredentials() && sink.Attach() &&
+      AddConditions(headers, options_.ifChanged, resume) &&
+      handle_.Set(CURLOPT_HTTPHEADER, headers.get());
+  if (!ready || !resume) return ready;
+  return handle_.Set(CURLOPT_RANGE, (std::to_string(resume->size) + "-").c_str());
 }
 
 bool Downloader::PrepareCredentials() {
@@ -191,7 +223,7 @@ bool Downloader::PrepareCredentials() {
 
 void Downloader::KeepRetryAfter() {
   if (const OptionalText wait = QueryHeaderText(handle_, HeaderKind::RetryAfter)) {
-    retryAfter_ = ToNarrow(*wait);
+    answer_.retryAfter = ToNarrow(*wait);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "AtomicFile.h"
 #include "FileServices.h"
 #include "FileWriteFaults.h"
 
@@ -13,20 +14,44 @@ namespace tw {
 
 namespace fs = std::filesystem;
 
-PartFile::PartFile(fs::path target)
-    : target_(std::move(target)), part_(target_), folder_(FolderOf(target_)) {
-  part_ += kPartFileSuffix;
+namespace {
+
+// The tag is two lines: the address and the validator.
+std::string TagText(std::string_view address, std::string_view validator) {
+  return std::string(address) + "\n" + std::string(validator) + "\n";
 }
 
-std::uintmax_t PartFile::KeptSize() const {
+}  // namespace
+
+PartFile::PartFile(fs::path target, std::string address)
+    : target_(std::move(target)),
+      address_(std::move(address)),
+      part_(target_),
+      tag_(target_),
+      folder_(FolderOf(target_)) {
+  part_ += kPartFileSuffix;
+  tag_ += kResumeTagSuffix;
+}
+
+std::optional<ResumePoint> PartFile::ResumePointFor(std::string_view address) const {
   std::error_code error;
   const std::uintmax_t size = fs::file_size(part_, error);
-  return error ? 0 : size;
+  if (error || size == 0) return std::nullopt;
+  const std::optional<std::string> tag = ReadWholeFile(tag_);
+  const std::string expected = address.empty() ? std::string() : std::string(address) + "\n";
+  if (!tag || expected.empty() || !tag->starts_with(expected) || !tag->ends_with("\n")) {
+    return std::nullopt;
+  }
+  std::string validator = tag->substr(expected.size());
+  validator.pop_back();
+  if (validator.find('\n') != std::string::npos) return std::nullopt;
+  return ResumePoint{size, std::move(validator)};
 }
 
 bool PartFile::Open(bool append) {
   file_.reset();
   if (!CreateFolderOfFile(part_)) return Failed();
+  if (!append) RemoveTag();
   file_.reset(std::fopen(part_.c_str(), append ? "ab" : "wb"));
   return file_ != nullptr || Failed();
 }
@@ -55,6 +80,7 @@ bool PartFile::Commit() {
     Discard();
     return false;
   }
+  RemoveTag();
   return true;
 }
 
@@ -66,10 +92,24 @@ bool PartFile::Failed() {
   return false;
 }
 
+// An address or validator that would break the tag's lines is not kept: the part then starts
+// over next time.
+void PartFile::Tag(std::string_view validator) {
+  const bool fits = address_.find('\n') == std::string::npos &&
+                    validator.find('\n') == std::string_view::npos && !address_.empty();
+  if (!fits || !WriteFileAtomically(tag_, TagText(address_, validator))) RemoveTag();
+}
+
 void PartFile::Discard() {
   file_.reset();
   std::error_code ignored;
   fs::remove(part_, ignored);
+  RemoveTag();
+}
+
+void PartFile::RemoveTag() const {
+  std::error_code ignored;
+  fs::remove(tag_, ignored);
 }
 
 }  // namespace tw

@@ -15,6 +15,10 @@ const char* HeaderName(HeaderKind kind) {
       return "Content-Type";
     case HeaderKind::RetryAfter:
       return "Retry-After";
+    case HeaderKind::ETag:
+      return "ETag";
+    case HeaderKind::LastModified:
+      return "Last-Modified";
     case HeaderKind::StatusCode:
       break;
   }
@@ -28,14 +32,9 @@ OptionalText RawHeaderText(const CurlHandle& request, HeaderKind kind) {
     if (status == 0) return std::nullopt;
     return IntToText(static_cast<int>(status));
   }
-  const char* name = HeaderName(kind);
-  curl_header* header = nullptr;
-  // Request -1 is the latest one; redirects are separate transfers here, so that is the answer
-  // being looked at.
-  if (curl_easy_header(request.get(), name, 0, CURLH_HEADER, -1, &header) != CURLHE_OK) {
-    return std::nullopt;
-  }
-  return ToWide(header->value);
+  const std::optional<std::string> value = QueryHeaderValue(request, kind);
+  if (!value) return std::nullopt;
+  return ToWide(*value);
 }
 
 }  // namespace
@@ -51,6 +50,29 @@ OptionalText QueryHeaderText(const CurlHandle& request, HeaderKind kind, std::si
 
 int QueryHeaderNumber(const CurlHandle& request, HeaderKind kind) {
   return TextToInt(QueryHeaderText(request, kind).value_or(u""));
+}
+
+std::optional<std::string> QueryHeaderValue(const CurlHandle& request, HeaderKind kind) {
+  const char* name = HeaderName(kind);
+  if (name == nullptr) return std::nullopt;
+  curl_header* header = nullptr;
+  // Request -1 is the latest one; redirects are separate transfers here, so that is the answer
+  // being looked at.
+  if (curl_easy_header(request.get(), name, 0, CURLH_HEADER, -1, &header) != CURLHE_OK) {
+    return std::nullopt;
+  }
+  return std::string(header->value);
+}
+
+Validators ValidatorsOf(const CurlHandle& request) {
+  return {QueryHeaderValue(request, HeaderKind::ETag).value_or(""),
+          QueryHeaderValue(request, HeaderKind::LastModified).value_or("")};
+}
+
+std::string ResumeValidatorOf(const CurlHandle& request) {
+  const Validators validators = ValidatorsOf(request);
+  if (!validators.etag.empty() && !validators.etag.starts_with("W/")) return validators.etag;
+  return validators.lastModified;
 }
 
 }  // namespace tw

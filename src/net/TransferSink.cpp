@@ -110,6 +110,7 @@ bool TransferSink::Header(std::string_view line) {
   if (begun_ || (line != "\r\n" && line != "\n")) return true;
   const int status = QueryHeaderNumber(request_, HeaderKind::StatusCode);
   if (status < 200) return true;  // an interim answer; the real one follows
+  if (status == 304 && options_.ifChanged) return Fail(Abort::NotModified);
   // A kept part the server cannot continue (it may already be whole) is started over.
   if (status == 416 && resumeFrom_ > 0) return Fail(Abort::ResumeRefused);
   if (!Accepts(status)) return Fail(Abort::Refused);
@@ -127,6 +128,8 @@ bool TransferSink::Begin(int status) {
   if (length > 0 && LeavesTooLittleRoom(length)) return Fail(Abort::NoRoom);
   // A server that ignores the range sends the whole file again: the kept part is replaced.
   if (!file_.Open(resuming)) return Fail(file_.OutOfSpace() ? Abort::DiskFull : Abort::FileFailed);
+  // Only a part known to be this file may be gone on from.
+  if (!resuming && options_.keepPartialForResume) file_.Tag(ResumeValidatorOf(request_));
   total_ = length > 0 ? start + length : 0;
   done_ = start;
   begun_ = true;

@@ -33,7 +33,9 @@ public:
     DeadlinePassed,
     TooSlow,
     Refused,
-    ResumeRefused
+    ResumeRefused,
+    // The server said the copy asked about is current (304): nothing to write.
+    NotModified
   };
   using Clock = std::chrono::steady_clock;
 

@@ -161,6 +161,61 @@ TEST_F(DownloaderTest, GivesTheContentTypeOfTheAnswerThatGaveTheFile) {
   EXPECT_EQ(Fetch(server_.Url("/untyped")).contentType, "application/octet-stream");
 }
 
+// The server answers If-None-Match by its ETag and If-Modified-Since by its date, as servers do.
+TEST_F(DownloaderTest, AConditionalRequestIsAnsweredByTheFileOrByNotModified) {
+  const std::string etag = "\"abc\"";
+  const std::string date = "Wed, 07 Mar 2007 10:00:00 GMT";
+  server_.Routes().Get("/(.*)", [&](const httplib::Request& request, httplib::Response& response) {
+    log_.Add(request);
+    if (request.path != "/bare") {
+      response.set_header("ETag", etag);
+      response.set_header("Last-Modified", date);
+    }
+    const bool current = request.get_header_value("If-None-Match") == etag ||
+                         request.get_header_value("If-Modified-Since") == date;
+    if (request.path != "/bare" && current) {
+      response.status = 304;
+      return;
+    }
+    response.set_content("new body", "text/xml");
+  });
+  server_.Start();
+  struct Case {
+    const char* what;
+    std::string path;
+    std::optional<Validators> ifChanged;
+    bool notModified;
+  };
+  const Case cases[] = {
+      {"unchanged by its ETag", "/feed", Validators{etag, ""}, true},
+      {"unchanged by its date", "/feed", Validators{"", date}, true},
+      {"changed", "/feed", Validators{"\"old\"", ""}, false},
+      {"nothing kept", "/feed", std::nullopt, false},
+      {"a server that ignores validators", "/bare", Validators{etag, date}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFileBytes(target_, "kept copy");
+    DownloadOptions options = QuickOptions();
+    options.ifChanged = c.ifChanged;
+    const DownloadResult result = Fetch(server_.Url(c.path), options);
+    EXPECT_TRUE(result.success);
+    EXPECT_EQ(result.notModified, c.notModified);
+    EXPECT_EQ(ReadFileBytes(target_), c.notModified ? "kept copy" : "new body");
+    EXPECT_FALSE(std::filesystem::exists(PartPath()));
+    const Validators given = c.path == "/bare" ? Validators{} : Validators{etag, date};
+    EXPECT_EQ(result.validators, given);
+    EXPECT_EQ(log_.Header(c.path, "If-None-Match"),
+              c.ifChanged && !c.ifChanged->etag.empty() ? std::optional(c.ifChanged->etag)
+                                                        : std::nullopt);
+  }
+  // A kept validator that would end the header line is never sent.
+  DownloadOptions broken = QuickOptions();
+  broken.ifChanged = Validators{"\"a\"\r\nX-Injected: 1", ""};
+  EXPECT_FALSE(Fetch(server_.Url("/feed"), broken).success);
+  EXPECT_FALSE(log_.Header("/feed", "X-Injected").has_value());
+}
+
 TEST_F(DownloaderTest, FollowsTwoRedirectsAndFailsAtTheThird) {
   Serve("/final", 200, "arrived");
   Redirect("/two1", 301, "/two2");

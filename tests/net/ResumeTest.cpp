@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DownloadFixture.h"
+#include "PartFile.h"
 
 namespace tw::test {
 namespace {
@@ -24,6 +25,15 @@ protected:
     DownloadOptions options = QuickOptions();
     options.keepPartialForResume = true;
     return options;
+  }
+
+  // What a broken transfer of the address would have kept, with the validator its answer gave.
+  void KeepPart(const std::string& bytes, const std::string& url, const std::string& validator) {
+    PartFile part(target_, url);
+    ASSERT_TRUE(part.Open(false));
+    part.Tag(validator);
+    ASSERT_TRUE(part.Write(bytes.data(), bytes.size()));
+    part.Keep();
   }
 
   const std::string body_ = PodcastBody();
@@ -104,8 +114,7 @@ TEST_F(ResumeTest, ServerThatIgnoresTheRangeReplacesThePart) {
                              });
                        });
   server_.Start();
-  std::filesystem::create_directories(target_.parent_path());
-  WriteFileBytes(PartPath(), "stale bytes of another file");
+  KeepPart("stale bytes of another file", server_.Url("/podcast"), "");
 
   EXPECT_TRUE(Fetch(server_.Url("/podcast"), PodcastOptions()).success);
   EXPECT_TRUE(log_.Header("/podcast", "Range").has_value());
@@ -146,12 +155,77 @@ TEST_F(ResumeTest, RefusedRangeStartsOver) {
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    std::filesystem::create_directories(target_.parent_path());
-    WriteFileBytes(PartPath(), body_);
+    KeepPart(body_, server_.Url(c.path), "");
     EXPECT_TRUE(Fetch(server_.Url(c.path), PodcastOptions()).success);
     EXPECT_TRUE(Holds(target_, body_));
     EXPECT_EQ(log_.Count(c.path), 2);
   }
+}
+
+// A part is the file of the address it was begun for, as its server then had it: another
+// address, or a file the server has changed since, starts over from the first byte.
+TEST_F(ResumeTest, APartGoesOnOnlyForItsAddressAndOnlyWhileTheServersFileIsTheSame) {
+  const std::string current = "\"v2\"";
+  server_.Routes().Get("/(.*)", [&](const httplib::Request& request, httplib::Response& response) {
+    log_.Add(request);
+    response.set_header("ETag", current);
+    // httplib answers a range of a body of known length itself; a chunked one comes whole.
+    if (!request.has_header("Range") || request.get_header_value("If-Range") == current) {
+      response.set_content(body_, "audio/mpeg");
+      return;
+    }
+    response.set_chunked_content_provider("audio/mpeg", [this](std::size_t, httplib::DataSink& sink) {
+      sink.write(body_.data(), body_.size());
+      sink.done();
+      return true;
+    });
+  });
+  server_.Start();
+  struct Case {
+    const char* what;
+    std::string partOf;
+    std::string validator;
+    bool resumed;
+  };
+  const Case cases[] = {
+      {"same address and file", "/ep2.mp3", current, true},
+      {"another address", "/ep1.mp3", current, false},
+      {"the file changed on the server", "/ep2.mp3", "\"v1\"", false},
+      // A weak validator cannot vouch for the bytes, so the part is not trusted by it.
+      {"a weak validator", "/ep2.mp3", "W/\"v2\"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Bytes that show a wrong join, where the part is not to be used.
+    KeepPart(c.resumed ? body_.substr(0, 12000) : std::string(12000, 'x'), server_.Url(c.partOf),
+             c.validator);
+    EXPECT_TRUE(Fetch(server_.Url("/ep2.mp3"), PodcastOptions()).success);
+    EXPECT_TRUE(Holds(target_, body_));
+    if (c.resumed) EXPECT_EQ(log_.Header("/ep2.mp3", "Range"), "bytes=12000-");
+    EXPECT_FALSE(std::filesystem::exists(PartPath()));
+    std::filesystem::remove(target_);
+  }
+}
+
+// A broken transfer notes whose part it kept, so the next one asks for the rest of that file.
+TEST_F(ResumeTest, ABrokenTransferTagsItsPartWithTheAnswersValidator) {
+  server_.Routes().Get("/ep.mp3", [&](const httplib::Request& request, httplib::Response& response) {
+    log_.Add(request);
+    response.set_header("ETag", "\"e1\"");
+    response.set_content_provider(body_.size(), "audio/mpeg",
+                                  [this](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                    sink.write(body_.data(), 12000);
+                                    return false;
+                                  });
+  });
+  server_.Start();
+  EXPECT_FALSE(Fetch(server_.Url("/ep.mp3"), PodcastOptions()).success);
+  const std::optional<ResumePoint> point =
+      PartFile(target_, "").ResumePointFor(server_.Url("/ep.mp3"));
+  ASSERT_TRUE(point.has_value());
+  EXPECT_EQ(point->size, 12000u);
+  EXPECT_EQ(point->validator, "\"e1\"");
+  EXPECT_FALSE(PartFile(target_, "").ResumePointFor(server_.Url("/other.mp3")).has_value());
 }
 
 }  // namespace
