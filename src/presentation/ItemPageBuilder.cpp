@@ -173,13 +173,9 @@ OptionalText ItemPageBuilder::LogoSource(const Channel& channel) const {
   return u"file://" + EscapeHtml(fullPath);
 }
 
-// Podcast files are named by the item's place in the list, so an item that is no longer in its
-// channel's list owns none.
 bool ItemPageBuilder::PodcastDownloaded(const Channel& channel, const FeedItem& item) const {
-  const int index = channel.IndexOfItem(&item);
-  if (index < 0) return false;
   const auto path =
-      layout_.DataPath(PodcastFileName(channel.ID, index, *item.enclosureUrl, item.mediaKind));
+      layout_.DataPath(PodcastFileName(channel.ID, *item.enclosureUrl, item.mediaKind));
   return path && FileExists(*path);
 }
 

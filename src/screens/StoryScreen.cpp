@@ -31,13 +31,11 @@ void StoryScreen::ShowStory(ChannelPtr channel, const ItemKey& item) {
   if (!channel) return;
   channel_ = std::move(channel);
   item_ = item;
-  // The story file is named by the item's place in the list, so an item that has left its
-  // channel has none.
   const FeedItem* shown = channel_->ItemOf(item_);
   storyAddress_ = shown ? QString::fromStdU16String(shown->link.value_or(u"")) : QString();
   OptionalText story;
-  if (shown) {
-    if (const auto path = layout_.DataPath(StoryFileName(channel_->ID, item_.position))) {
+  if (shown && shown->link && !shown->link->empty()) {
+    if (const auto path = layout_.DataPath(StoryFileName(channel_->ID, *shown->link))) {
       story = ReadTextFile(*path);
     }
   }

@@ -1,22 +1,16 @@
 #include "ChannelOpening.h"
 
-#include <filesystem>
-#include <optional>
-
 #include "AppObjects.h"
 #include "CategoryScreen.h"
 #include "ChannelFiles.h"
 #include "ChannelStore.h"
 #include "OfflineContent.h"
 #include "RefreshEngine.h"
-#include "StoredFeed.h"
 
 namespace tw {
 
 void ReadStoredFeedOf(Channel& channel, StorageLayout& layout) {
-  const std::optional<std::filesystem::path> path =
-      ConfinedDataPath(layout, channel.ID, channel.storedFeedName);
-  if (path && ReadStoredFeed(channel, *path)) RewriteStoredImages(channel, layout);
+  ReadStoredFeedToShow(channel, layout);
 }
 
 bool ReadyToShow(const ChannelPtr& channel, AppObjects& objects, RefreshCompletion afterDownload) {

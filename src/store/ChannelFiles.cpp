@@ -187,9 +187,13 @@ std::optional<fs::path> DataFolderPath(StorageLayout& layout, std::u16string_vie
 }
 
 OptionalText PodcastNameOf(const Channel& channel, const FeedItem& item) {
-  const int index = channel.IndexOfItem(&item);
-  if (index < 0 || !item.HasEnclosure()) return std::nullopt;
-  return PodcastFileName(channel.ID, index, *item.enclosureUrl, item.mediaKind);
+  if (!item.HasEnclosure()) return std::nullopt;
+  return PodcastFileName(channel.ID, *item.enclosureUrl, item.mediaKind);
+}
+
+OptionalText StoryNameOf(const Channel& channel, const FeedItem& item) {
+  if (!item.link || item.link->empty()) return std::nullopt;
+  return StoryFileName(channel.ID, *item.link);
 }
 
 bool StoredFeedExists(Channel& channel, StorageLayout& layout) {
@@ -202,6 +206,20 @@ bool StoredFeedExists(Channel& channel, StorageLayout& layout) {
 bool PodcastExists(const Channel& channel, const FeedItem& item, StorageLayout& layout) {
   const auto path = layout.DataPath(PodcastNameOf(channel, item));
   return path && FileExists(*path);
+}
+
+std::uintmax_t OfflineFilesSize(int channelId, StorageLayout& layout) {
+  const std::optional<fs::path> folder = layout.DataPath(ChannelFolderName(channelId));
+  const auto entries = folder ? ListFolder(*folder) : std::nullopt;
+  if (!entries) return 0;
+  std::uintmax_t size = 0;
+  for (const fs::directory_entry& entry : *entries) {
+    std::error_code error;
+    if (TypeOf(entry) != fs::file_type::regular) continue;
+    const std::uintmax_t bytes = entry.file_size(error);
+    if (!error) size += bytes;
+  }
+  return size;
 }
 
 bool DeleteChannelFiles(Channel& channel, StorageLayout& layout) {

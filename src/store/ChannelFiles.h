@@ -7,6 +7,7 @@
 // Threads. The look-ups run on the user-interface thread and on the workers alike; deleting and
 // moving run on the user-interface thread while no worker runs.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -32,16 +33,21 @@ std::optional<std::filesystem::path> DataFolderPath(StorageLayout& layout,
 std::optional<std::filesystem::path> ConfinedDataPath(StorageLayout& layout, int channelId,
                                                       const OptionalText& relativeName);
 
-// The name in the data folder of the item's podcast file; none when the item has no enclosure or
-// is not the channel's. The file is named by the item's place in the list.
+// The name in the data folder of the item's podcast file, which follows its enclosure's address;
+// none when the item has no enclosure.
 OptionalText PodcastNameOf(const Channel& channel, const FeedItem& item);
+// The name of the item's story file, which follows its link; none when it has no link.
+OptionalText StoryNameOf(const Channel& channel, const FeedItem& item);
 
 // False when the channel has no address. Otherwise gives the channel its stored-feed name when it
 // has none, and tells whether that file is there.
 bool StoredFeedExists(Channel& channel, StorageLayout& layout);
 // Whether the finished podcast file of the item is there; what a broken download kept for
-// resuming does not count. False when the item has no enclosure or is not the channel's.
+// resuming does not count. False when the item has no enclosure.
 bool PodcastExists(const Channel& channel, const FeedItem& item, StorageLayout& layout);
+// The bytes that the files in the channel's folder (its pictures, stories and podcasts, and what
+// unfinished downloads keep) take; 0 when it has none.
+std::uintmax_t OfflineFilesSize(int channelId, StorageLayout& layout);
 
 // Deletes the channel's stored feed, its picture, the embedded images its items name and its
 // folder "Channel<ID>" with everything in it, which also takes the stories and podcasts of items

@@ -14,6 +14,7 @@
 #include "FileServices.h"
 #include "LeftoverFiles.h"
 #include "OfflineContent.h"
+#include "OfflineFiles.h"
 #include "ReadStateCarryOver.h"
 #include "Resources.h"
 #include "ScopedDataConnection.h"
@@ -174,6 +175,9 @@ void ChannelRefresh::MakeWorkingChannel(const fs::path& stored, bool readStored)
   working_.ReplaceItems(ReadStateOf(snapshot_.readState));
   if (readStored && working_.Items().empty() && FileExists(stored)) {
     ReadStoredFeed(working_, stored);
+    // An earlier version's files follow the items they were fetched for, which only this copy
+    // of the feed still tells.
+    if (HoldsPlaceNamedFiles(id_, services_.layout)) AdoptPlaceNamedFiles(working_, services_.layout);
   }
 }
 

@@ -40,7 +40,9 @@ DownloadResult DownloadPodcastFile(std::u16string_view url, std::u16string_view 
 DownloadResult DownloadPodcast(const Channel& channel, const FeedItem& item,
                                const DownloadOptions& options, StorageLayout& layout,
                                DataConnection& connection) {
-  const OptionalText name = PodcastNameOf(channel, item);
+  // The channel's credentials go only with its own items.
+  const OptionalText name =
+      channel.IndexOfItem(&item) >= 0 ? PodcastNameOf(channel, item) : std::nullopt;
   if (!name) return {false, kDownloadFailedInside};
   DownloadOptions podcast = options;
   podcast.credentials = CredentialsFor(channel, *item.enclosureUrl);

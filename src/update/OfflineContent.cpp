@@ -13,8 +13,10 @@
 #include "DataFolderDownload.h"
 #include "FileServices.h"
 #include "ImageTags.h"
+#include "OfflineFiles.h"
 #include "PageCharset.h"
 #include "StorageNames.h"
+#include "StoredFeed.h"
 #include "TransferBatch.h"
 #include "UrlParts.h"
 #include "WebAddress.h"
@@ -30,15 +32,14 @@ struct LocalImage {
   fs::path path;
 };
 
-// The file of picture number imageNumber of the item at that place, confined to the channel's
-// folder whatever the address's extension holds.
-std::optional<LocalImage> LocalImageFor(StorageLayout& layout, int channelId, int itemIndex,
-                                        int imageNumber, std::u16string_view address) {
-  OptionalText name =
-      EmbeddedImageFileName(channelId, itemIndex, imageNumber, std::u16string(address));
+// The file of the picture with this source, confined to the channel's folder whatever the
+// address's extension holds.
+std::optional<LocalImage> LocalImageFor(StorageLayout& layout, int channelId,
+                                        std::u16string_view source, const OptionalText& link) {
+  std::u16string name = PictureNameFor(channelId, source, link);
   std::optional<fs::path> path = ConfinedDataPath(layout, channelId, name);
   if (!path) return std::nullopt;
-  return LocalImage{std::move(*name), std::move(*path)};
+  return LocalImage{std::move(name), std::move(*path)};
 }
 
 std::u16string FileReference(const fs::path& path) { return u"file://" + ToWide(path.string()); }
@@ -87,12 +88,11 @@ struct ImageItem {
 // The items with pictures, rewritten, up to a stop.
 std::vector<ImageItem> RewriteItems(Channel& channel, const OfflineContext& context) {
   std::vector<ImageItem> rewritten;
-  const Channel::ItemList& items = channel.Items();
-  for (std::size_t index = 0; index < items.size(); ++index) {
+  for (const auto& held : channel.Items()) {
     if (Stopped(context)) break;
-    FeedItem& item = *items[index];
+    FeedItem& item = *held;
     RewrittenImages images = RewriteImageSource(ImageWorkingCopy(item.description), channel.ID,
-                                                static_cast<int>(index), context.layout);
+                                                item.link, context.layout);
     if (images.addresses.empty()) continue;
     const std::size_t count = images.addresses.size();
     rewritten.push_back({&item, std::move(images), std::vector<int>(count, 0)});
@@ -154,17 +154,16 @@ void DownloadEmbeddedImages(Channel& channel, const OfflineContext& context) {
 }
 
 void DownloadStories(Channel& channel, const OfflineContext& context) {
-  const Channel::ItemList& items = channel.Items();
-  for (std::size_t index = 0; index < items.size(); ++index) {
+  for (const auto& item : channel.Items()) {
     if (Stopped(context)) return;
-    const OptionalText& link = items[index]->link;
-    if (link && IsWebAddress(*link)) {
-      const std::u16string name = StoryFileName(channel.ID, static_cast<int>(index));
+    const OptionalText& link = item->link;
+    const OptionalText name = StoryNameOf(channel, *item);
+    if (name && IsWebAddress(*link)) {
       const DownloadResult story = DownloadToDataFolder(
-          *link, name, OptionsFor(channel, context, *link, TransferKind::Story), context.layout,
+          *link, *name, OptionsFor(channel, context, *link, TransferKind::Story), context.layout,
           context.connection);
       Tell(context, TransferKind::Story, story.errorCode);
-      if (story.success) KeepStoryInUtf8(context.layout, name, story.contentType);
+      if (story.success) KeepStoryInUtf8(context.layout, *name, story.contentType);
     }
   }
 }
@@ -181,12 +180,11 @@ DownloadResult DownloadPodcasts(Channel& channel, const OfflineContext& context)
   return last;
 }
 
-RewrittenImages RewriteImageSource(std::u16string_view text, int channelId, int itemIndex,
-                                   StorageLayout& layout) {
+RewrittenImages RewriteImageSource(std::u16string_view text, int channelId,
+                                   const OptionalText& link, StorageLayout& layout) {
   RewrittenImages images{std::u16string(text), {}, {}};
-  const auto take = [&](std::u16string_view address, int imageNumber) -> OptionalText {
-    std::optional<LocalImage> local =
-        LocalImageFor(layout, channelId, itemIndex, imageNumber, address);
+  const auto take = [&](std::u16string_view address, int) -> OptionalText {
+    std::optional<LocalImage> local = LocalImageFor(layout, channelId, address, link);
     if (!local) return std::nullopt;
     images.addresses.emplace_back(address);
     images.localNames.push_back(std::move(local->name));
@@ -198,19 +196,24 @@ RewrittenImages RewriteImageSource(std::u16string_view text, int channelId, int 
 
 void RewriteStoredImages(Channel& channel, StorageLayout& layout) {
   if (!channel.showEmbedImages) return;
-  const Channel::ItemList& items = channel.Items();
-  for (std::size_t index = 0; index < items.size(); ++index) {
-    FeedItem& item = *items[index];
-    if (item.embeddedImages.empty()) continue;
-    const auto onDisk = [&](std::u16string_view address, int imageNumber) -> OptionalText {
-      const std::optional<LocalImage> local =
-          LocalImageFor(layout, channel.ID, static_cast<int>(index), imageNumber, address);
+  for (const auto& held : channel.Items()) {
+    FeedItem& item = *held;
+    const auto onDisk = [&](std::u16string_view address, int) -> OptionalText {
+      const std::optional<LocalImage> local = LocalImageFor(layout, channel.ID, address, item.link);
       if (!local || !FileExists(local->path)) return std::nullopt;
       return FileReference(local->path);
     };
     std::u16string text = ImageWorkingCopy(item.description);
     if (ReplaceImageSources(text, onDisk) > 0) item.description = std::move(text);
   }
+}
+
+bool ReadStoredFeedToShow(Channel& channel, StorageLayout& layout) {
+  const std::optional<fs::path> path = ConfinedDataPath(layout, channel.ID, channel.storedFeedName);
+  if (!path || !ReadStoredFeed(channel, *path)) return false;
+  if (HoldsPlaceNamedFiles(channel.ID, layout)) AdoptPlaceNamedFiles(channel, layout);
+  RewriteStoredImages(channel, layout);
+  return true;
 }
 
 }  // namespace tw

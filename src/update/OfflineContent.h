@@ -59,15 +59,18 @@ struct RewrittenImages {
   std::vector<std::u16string> addresses;
   std::vector<std::u16string> localNames;
 };
-// itemIndex counts from 0, as IndexOfItem does.
-RewrittenImages RewriteImageSource(std::u16string_view text, int channelId, int itemIndex,
-                                   StorageLayout& layout);
+// Relative sources are named as they resolve against the item's link.
+RewrittenImages RewriteImageSource(std::u16string_view text, int channelId,
+                                   const OptionalText& link, StorageLayout& layout);
 
 // A stored feed keeps the text as downloaded: after reading it, a channel that shows embedded
 // images gets the sources of the pictures already on disk pointed at them again (nothing is
-// fetched; does nothing when showEmbedImages is clear). Only items with a list of embedded images
-// are looked at: files are named by the item's place, so without a list a file there belongs to
-// whichever item held that place when pictures were last fetched.
+// fetched; does nothing when showEmbedImages is clear). A picture's file is named from its
+// address, so a file there is the picture whichever item fetched it.
 void RewriteStoredImages(Channel& channel, StorageLayout& layout);
+// Reads the channel's stored feed for showing: the files an earlier version named by the item's
+// place are taken over first (AdoptPlaceNamedFiles), then the pictures on disk are pointed at.
+// False when the stored feed does not read.
+bool ReadStoredFeedToShow(Channel& channel, StorageLayout& layout);
 
 }  // namespace tw

@@ -35,9 +35,11 @@ Fixture& Shared() {
   return fixture;
 }
 
-void Rewrite(const std::u16string& description, int itemIndex) {
-  const tw::RewrittenImages images = tw::RewriteImageSource(
-      tw::ImageWorkingCopy(description), kChannelId, itemIndex, Shared().layout);
+void Rewrite(const std::u16string& description, bool linked) {
+  const tw::OptionalText link =
+      linked ? tw::OptionalText(u"http://example.org/a/b.html") : std::nullopt;
+  const tw::RewrittenImages images =
+      tw::RewriteImageSource(tw::ImageWorkingCopy(description), kChannelId, link, Shared().layout);
   tw::fuzz::Require(images.text.size() <= tw::kWorkingTextLimit,
                     "a rewritten text stays within the working limit");
   tw::fuzz::Require(images.addresses.size() == images.localNames.size(),
@@ -69,7 +71,7 @@ void Strip(const std::u16string& description) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::u16string description = tw::ToWide(tw::fuzz::Bytes(data + 1, size - 1));
-  Rewrite(description, data[0]);
+  Rewrite(description, (data[0] & 1) != 0);
   Strip(description);
   return 0;
 }

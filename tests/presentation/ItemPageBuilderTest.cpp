@@ -10,6 +10,7 @@
 #include "ItemPageBuilder.h"
 #include "ScopedEnv.h"
 #include "StorageLayout.h"
+#include "StorageNames.h"
 #include "TempDir.h"
 #include "Text.h"
 #include "Volumes.h"
@@ -323,22 +324,23 @@ TEST_F(ItemPageBuilderTest, PodcastMarkerTellsTheKindAndWhetherTheFileIsThere) {
     const char* name;
     OptionalText enclosureUrl;
     std::int32_t mediaKind;
-    const char* downloadedFile;  // inside the data folder, or none
+    // The enclosure whose file is in the data folder, or none.
+    const char16_t* downloaded;
     int expected;
   };
   const Case cases[] = {
       {"no enclosure", std::nullopt, 1, nullptr, kNewsPageBitmap},
       {"empty enclosure address", u"", 1, nullptr, kNewsPageBitmap},
       {"neither audio nor video, even when downloaded", u"http://example.com/a.pdf", 0,
-       "Channel7/Podcast2.pdf", kNewsPageBitmap},
-      {"audio, downloaded", u"http://example.com/a.mp3", 1, "Channel7/Podcast2.mp3",
+       u"http://example.com/a.pdf", kNewsPageBitmap},
+      {"audio, downloaded", u"http://example.com/a.mp3", 1, u"http://example.com/a.mp3",
        kAudioDownloadedBitmap},
       {"audio without extension, downloaded", u"http://example.com/ep?id=1", 1,
-       "Channel7/Podcast2.mp3", kAudioDownloadedBitmap},
+       u"http://example.com/ep?id=1", kAudioDownloadedBitmap},
       {"audio, not downloaded", u"http://example.com/a.mp3", 1, nullptr, kAudioNotDownloadedBitmap},
-      {"audio, another item's file", u"http://example.com/a.mp3", 1, "Channel7/Podcast1.mp3",
+      {"audio, another address's file", u"http://example.com/a.mp3", 1, u"http://example.com/b.mp3",
        kAudioNotDownloadedBitmap},
-      {"video, downloaded", u"http://example.com/v.mp4", 2, "Channel7/Podcast2.mp4",
+      {"video, downloaded", u"http://example.com/v.mp4", 2, u"http://example.com/v.mp4",
        kVideoDownloadedBitmap},
       {"video, not downloaded", u"http://example.com/v.mp4", 2, nullptr, kVideoNotDownloadedBitmap},
   };
@@ -355,8 +357,10 @@ TEST_F(ItemPageBuilderTest, PodcastMarkerTellsTheKindAndWhetherTheFileIsThere) {
     podcasts.AppendItem(std::move(owned));
     item->enclosureUrl = c.enclosureUrl;
     item->mediaKind = c.mediaKind;
-    if (c.downloadedFile)
-      test::WriteFileBytes(scratch.Path() / "TWChannelsData" / c.downloadedFile, "ID3");
+    if (c.downloaded) {
+      const std::u16string name = PodcastFileName(7, c.downloaded, c.mediaKind);
+      test::WriteFileBytes(scratch.Path() / "TWChannelsData" / ToNarrow(name), "ID3");
+    }
     EXPECT_EQ(builder.PodcastMarkerBitmap(&podcasts, item), c.expected) << c.name;
   }
 }
@@ -367,9 +371,6 @@ TEST_F(ItemPageBuilderTest, PodcastMarkerOfNothingShownIsTheNewsPage) {
   item.mediaKind = 1;
   EXPECT_EQ(pocketPc.PodcastMarkerBitmap(nullptr, &item), kNewsPageBitmap);
   EXPECT_EQ(pocketPc.PodcastMarkerBitmap(&channel, nullptr), kNewsPageBitmap);
-  // An item that has left its channel's list owns no podcast file.
-  test::WriteFileBytes(DataFolder() / "Channel7/Podcast0.mp3", "ID3");
-  EXPECT_EQ(pocketPc.PodcastMarkerBitmap(&channel, &item), kAudioNotDownloadedBitmap);
 }
 
 TEST(PodcastMarkerSource, IsTheMarkerNameInAnyLetterCase) {

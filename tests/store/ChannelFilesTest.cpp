@@ -10,6 +10,7 @@
 #include "AppOptions.h"
 #include "ChannelFiles.h"
 #include "FakeVolumes.h"
+#include "StorageNames.h"
 #include "StorageLayout.h"
 #include "TempDir.h"
 
@@ -119,18 +120,19 @@ TEST_F(ChannelFilesTest, PodcastExistsLooksForTheFinishedFileOnly) {
   AddItem();
   FeedItem& empty = AddItem(u"");
   FeedItem& third = AddItem(u"http://example.com/episode?id=3", 1);
+  const std::string file = ToNarrow(PodcastFileName(7, u"http://example.com/episode?id=3", 1));
   EXPECT_FALSE(PodcastExists(channel, third, layout));
-  Put(Main("Channel7/Podcast3.mp3.part"));
+  Put(Main(file + ".part"));
   EXPECT_FALSE(PodcastExists(channel, third, layout));
-  Put(Main("Channel7/Podcast3.mp3"));
+  Put(Main(file));
   EXPECT_TRUE(PodcastExists(channel, third, layout));
+  // A file of the place the item holds is another address's.
+  FeedItem& fourth = AddItem(u"http://example.com/episode?id=4", 1);
+  Put(Main("Channel7/Podcast4.mp3"));
+  EXPECT_FALSE(PodcastExists(channel, fourth, layout));
 
   Put(Main("Channel7/Podcast2."));
   EXPECT_FALSE(PodcastExists(channel, empty, layout));
-  FeedItem stranger;
-  stranger.enclosureUrl = u"http://example.com/episode.mp3";
-  Put(Main("Channel7/Podcast0.mp3"));
-  EXPECT_FALSE(PodcastExists(channel, stranger, layout));
 }
 
 TEST_F(ChannelFilesTest, DeletingAChannelRemovesItsFilesAndFolderAndNothingElse) {

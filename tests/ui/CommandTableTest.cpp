@@ -34,6 +34,7 @@
 #include "RefreshEngine.h"
 #include "Resources.h"
 #include "SoftKeyBar.h"
+#include "StorageNames.h"
 #include "StoryScreen.h"
 #include "UiTestMain.h"
 #include "WelcomeScreen.h"
@@ -383,7 +384,10 @@ struct Bench {
   int RowOf(const QString& title) {
     return static_cast<int>(test::Titles(Category().List()).indexOf(title));
   }
-  fs::path PodcastFile() const { return reader.DataFolder() / "Channel1/Podcast3.mp3"; }
+  fs::path PodcastFile() {
+    const FeedItem& item = *HarbourItem(2);
+    return reader.DataFolder() / ToNarrow(PodcastFileName(1, *item.enclosureUrl, item.mediaKind));
+  }
 
   // The page the current screen shows; none on the list screens.
   HtmlView* Page() {

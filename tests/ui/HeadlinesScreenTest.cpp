@@ -272,7 +272,7 @@ private slots:
                            {u"Pdf", nullptr, false, u"https://example.org/file.pdf", 0}});
     const fs::path saved =
         headlines.data /
-        QString::fromStdU16String(PodcastFileName(5, 2, u"https://example.org/saved.mp3", 1))
+        QString::fromStdU16String(PodcastFileName(5, u"https://example.org/saved.mp3", 1))
             .toStdString();
     fs::create_directories(saved.parent_path());
     test::WriteFileBytes(saved, "ID3");

@@ -44,6 +44,7 @@
 #include "ScopedEnv.h"
 #include "ShellFakes.h"
 #include "SoftKeyBar.h"
+#include "StorageNames.h"
 #include "StoryScreen.h"
 #include "TempDir.h"
 #include "UiTestMain.h"
@@ -364,7 +365,9 @@ private slots:
     QCOMPARE(program.Current(), ScreenId::Item);
     QCOMPARE(Channels().RowText(1, 1), QStringLiteral("1/2"));
     QCOMPARE(program.Item().PodcastMarker(), kAudioNotDownloadedBitmap);
-    const fs::path podcast = Data() / ("Channel" + std::to_string(radio_->ID)) / "Podcast1.mp3";
+    const FeedItem& episode = *radio_->Items().front();
+    const fs::path podcast =
+        Data() / ToNarrow(PodcastFileName(radio_->ID, *episode.enclosureUrl, episode.mediaKind));
     QVERIFY(!program.Choose(kCommandPlayPodcast));
 
     QVERIFY(program.Choose(kCommandDownloadPodcast));

@@ -32,6 +32,7 @@
 #include "ProgressBar.h"
 #include "RefreshEngine.h"
 #include "SaveAsDialog.h"
+#include "StorageNames.h"
 #include "TempDir.h"
 #include "UiTestMain.h"
 
@@ -143,8 +144,13 @@ struct PodcastReader : test::Reader {
 
   HeadlinesScreen& Headlines() { return objects->Headlines(); }
   ItemScreen& Item() { return objects->Item(); }
-  std::filesystem::path PodcastFile() const { return DataFolder() / "Channel1" / "Podcast1.mp3"; }
-  std::filesystem::path PartFile() const { return DataFolder() / "Channel1" / "Podcast1.mp3.part"; }
+  std::filesystem::path PodcastFile() const {
+    return DataFolder() / ToNarrow(PodcastFileName(1, ToWide(server.Url("/episode.mp3")), 1));
+  }
+  std::filesystem::path PartFile() const {
+    std::filesystem::path part = PodcastFile();
+    return part += ".part";
+  }
 
   // The item screen is reached as the user reaches it: Enter on the selected headline.
   void GoTo(ScreenId screen) {

@@ -17,6 +17,7 @@
 #include "ScopedEnv.h"
 #include "ScopedWriteFault.h"
 #include "StorageLayout.h"
+#include "StorageNames.h"
 #include "TempDir.h"
 
 namespace tw {
@@ -84,6 +85,11 @@ protected:
   test::LocalHttpServer server;
 };
 
+// The name of the item's podcast file in the data folder.
+std::string Podcast(const FeedItem& item) {
+  return ToNarrow(PodcastFileName(7, *item.enclosureUrl, item.mediaKind));
+}
+
 TEST_F(DataFolderDownloadTest,
        DownloadIntoTheDataFolderCreatesTheFolderAndKeepsTheOldFileOnFailure) {
   Serve("/story", 200, "<html>story</html>");
@@ -141,7 +147,7 @@ TEST_F(DataFolderDownloadTest, APodcastOnTheFeedsServerComesWithTheChannelsCrede
   const DownloadResult result =
       DownloadPodcast(channel, second, QuickOptions(), layout, connection);
   EXPECT_TRUE(result.success);
-  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Podcast2.mp3")), "sound");
+  EXPECT_EQ(test::ReadFileBytes(Data(Podcast(second))), "sound");
   EXPECT_TRUE(PodcastExists(channel, second, layout));
   EXPECT_EQ(LastAuthorization(), "Basic cmVhZGVyOnNlY3JldA==");
 }
@@ -171,7 +177,7 @@ TEST_F(DataFolderDownloadTest, ABrokenPodcastKeepsItsPartWhichIsNotThePodcast) {
   FeedItem& item = AddItem(Url("/episode"), 2);
 
   EXPECT_FALSE(DownloadPodcast(channel, item, QuickOptions(), layout, connection).success);
-  EXPECT_EQ(fs::file_size(Data("Channel7/Podcast1.mpg.part")), 12000u);
+  EXPECT_EQ(fs::file_size(Data(Podcast(item) + ".part")), 12000u);
   EXPECT_FALSE(PodcastExists(channel, item, layout));
 }
 
@@ -235,7 +241,7 @@ TEST_F(DataFolderDownloadTest, APodcastStopsShortOfTheFreeSpaceMarginAndLeavesNo
     FeedItem& item = AddItem(Url(c.path), 1);
     // A part left by an earlier attempt, which the transfer resumes from, goes too.
     const std::string kept = episode.substr(0, 4);
-    test::WriteFileBytes(Data("Channel7/Podcast1.mp3.part"), kept);
+    test::WriteFileBytes(Data(Podcast(item) + ".part"), kept);
     std::int64_t written = 0;
     small.settings.podcastFreeSpacePercent = c.percentKept;
     DownloadOptions options = small;
@@ -248,9 +254,9 @@ TEST_F(DataFolderDownloadTest, APodcastStopsShortOfTheFreeSpaceMarginAndLeavesNo
       result = DownloadPodcast(channel, item, options, layout, connection);
     }
     EXPECT_EQ(result.errorCode, c.errorCode);
-    EXPECT_FALSE(fs::exists(Data("Channel7/Podcast1.mp3.part")));
+    EXPECT_FALSE(fs::exists(Data(Podcast(item) + ".part")));
     if (c.errorCode == 0) {
-      EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Podcast1.mp3")), episode);
+      EXPECT_EQ(test::ReadFileBytes(Data(Podcast(item))), episode);
       continue;
     }
     EXPECT_FALSE(PodcastExists(channel, item, layout));

@@ -21,9 +21,11 @@
 #include "ImageTags.h"
 #include "LocalHttpServer.h"
 #include "OfflineContent.h"
+#include "OfflineFiles.h"
 #include "ScopedEnv.h"
 #include "ScopedWriteFault.h"
 #include "StorageLayout.h"
+#include "StorageNames.h"
 #include "StoredFeed.h"
 #include "TempDir.h"
 #include "TransferBatch.h"
@@ -78,6 +80,13 @@ protected:
     return ToWide(server.Url(path, host));
   }
   fs::path Data(const std::string& name) const { return data / name; }
+  // The names of the files fetched from the server's paths.
+  std::string Picture(const std::string& path) const {
+    return ToNarrow(EmbeddedImageFileName(kChannelId, Url(path)));
+  }
+  std::string Story(const std::string& path) const {
+    return ToNarrow(StoryFileName(kChannelId, Url(path)));
+  }
   // A rewritten source: "file://" and the full path of the picture's file.
   std::u16string Local(const std::string& name) const {
     return u"file://" + ToWide(Data(name).string());
@@ -122,22 +131,24 @@ private:
 struct SourceCase {
   const char* name;
   std::u16string text;
-  // "{x}" stands for the rewritten source of the file "EmbedImage3_x" of item number 2.
+  // "{x}" stands for the rewritten source of the picture of address number x.
   std::u16string expected;
   std::vector<std::u16string> addresses;
 };
 
 class RewriteImageSourceTest : public OfflineContentTest {
 protected:
-  std::u16string Expand(std::u16string_view pattern) const {
+  // "{2...}" stands for the local file of the second address.
+  std::u16string Expand(std::u16string_view pattern,
+                        const std::vector<std::u16string>& addresses) const {
     std::u16string text;
     for (std::size_t at = 0; at < pattern.size();) {
       const std::size_t open = pattern.find(u'{', at);
       text += pattern.substr(at, open - at);
       if (open == std::u16string_view::npos) break;
       const std::size_t close = pattern.find(u'}', open);
-      const std::u16string suffix(pattern.substr(open + 1, close - open - 1));
-      text += Local("Channel7/EmbedImage3_" + ToNarrow(suffix));
+      const std::size_t number = pattern[open + 1] - u'0';
+      text += Local(ToNarrow(PictureNameFor(kChannelId, addresses.at(number - 1), std::nullopt)));
       at = close + 1;
     }
     return text;
@@ -187,12 +198,12 @@ TEST_F(RewriteImageSourceTest, TakesTheSourcesThatEndBeforeTheTagDoesAndPointsTh
   };
   for (const SourceCase& test : cases) {
     SCOPED_TRACE(test.name);
-    const RewrittenImages images = RewriteImageSource(test.text, kChannelId, 2, layout);
-    EXPECT_EQ(ToNarrow(images.text), ToNarrow(Expand(test.expected)));
+    const RewrittenImages images = RewriteImageSource(test.text, kChannelId, std::nullopt, layout);
+    EXPECT_EQ(ToNarrow(images.text), ToNarrow(Expand(test.expected, test.addresses)));
     EXPECT_EQ(images.addresses, test.addresses);
     ASSERT_EQ(images.localNames.size(), test.addresses.size());
     for (std::size_t n = 0; n < images.localNames.size(); ++n) {
-      EXPECT_TRUE(images.localNames[n].starts_with(u"Channel7/EmbedImage3_" + IntToText(n + 1)));
+      EXPECT_EQ(images.localNames[n], PictureNameFor(kChannelId, test.addresses[n], std::nullopt));
     }
   }
 }
@@ -200,16 +211,16 @@ TEST_F(RewriteImageSourceTest, TakesTheSourcesThatEndBeforeTheTagDoesAndPointsTh
 TEST_F(RewriteImageSourceTest, ALongAddressIsTakenCutAndTheTextStaysWithinItsLimit) {
   const std::u16string longValue(5000, u'a');
   const RewrittenImages cut =
-      RewriteImageSource(u"<img src=\"" + longValue + u".gif\">", kChannelId, 2, layout);
+      RewriteImageSource(u"<img src=\"" + longValue + u".gif\">", kChannelId, std::nullopt, layout);
   ASSERT_EQ(cut.addresses.size(), 1u);
   EXPECT_EQ(cut.addresses[0], std::u16string(4095, u'a'));
-  EXPECT_EQ(ToNarrow(cut.text), ToNarrow(Expand(u"<img src=\"{1}\">")));
+  EXPECT_EQ(ToNarrow(cut.text), ToNarrow(Expand(u"<img src=\"{1}\">", cut.addresses)));
 
   const std::u16string filler(kWorkingTextLimit - 9, u'x');
   const RewrittenImages full =
-      RewriteImageSource(u"<img src=\"a.gif\">" + filler, kChannelId, 2, layout);
+      RewriteImageSource(u"<img src=\"a.gif\">" + filler, kChannelId, std::nullopt, layout);
   EXPECT_EQ(full.text.size(), kWorkingTextLimit);
-  EXPECT_TRUE(full.text.starts_with(Expand(u"<img src=\"{1.gif}\">")));
+  EXPECT_TRUE(full.text.starts_with(Expand(u"<img src=\"{1.gif}\">", {u"a.gif"})));
 }
 
 struct StripCase {
@@ -260,17 +271,16 @@ TEST_F(OfflineContentTest, EmbeddedImagesAreFetchedIntoTheChannelFolderAndTheTex
 
   DownloadEmbeddedImages(channel, Context());
 
-  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/EmbedImage2_1.gif")), "GIF");
-  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/EmbedImage2_2.png")), "PNG");
-  EXPECT_EQ(two.description, u"<p><img src=\"" + Local("Channel7/EmbedImage2_1.gif") +
-                                 u"\"> and <IMG SRC='" + Local("Channel7/EmbedImage2_2.png") +
-                                 u"'></p>");
-  EXPECT_EQ(two.embeddedImages, (std::vector<std::u16string>{u"Channel7/EmbedImage2_1.gif",
-                                                             u"Channel7/EmbedImage2_2.png"}));
+  EXPECT_EQ(test::ReadFileBytes(Data(Picture("/pics/a.gif"))), "GIF");
+  EXPECT_EQ(test::ReadFileBytes(Data(Picture("/pics/b.png"))), "PNG");
+  EXPECT_EQ(two.description, u"<p><img src=\"" + Local(Picture("/pics/a.gif")) +
+                                 u"\"> and <IMG SRC='" + Local(Picture("/pics/b.png")) + u"'></p>");
+  EXPECT_EQ(two.embeddedImages, (std::vector<std::u16string>{ToWide(Picture("/pics/a.gif")),
+                                                             ToWide(Picture("/pics/b.png"))}));
   // A picture that did not arrive keeps its reference and its entry.
-  EXPECT_FALSE(fs::exists(Data("Channel7/EmbedImage3_1.gif")));
-  EXPECT_EQ(failed.description, u"<img src=\"" + Local("Channel7/EmbedImage3_1.gif") + u"\" />");
-  EXPECT_EQ(failed.embeddedImages, std::vector<std::u16string>{u"Channel7/EmbedImage3_1.gif"});
+  EXPECT_FALSE(fs::exists(Data(Picture("/missing.gif"))));
+  EXPECT_EQ(failed.description, u"<img src=\"" + Local(Picture("/missing.gif")) + u"\" />");
+  EXPECT_EQ(failed.embeddedImages, std::vector<std::u16string>{ToWide(Picture("/missing.gif"))});
   EXPECT_EQ(plain.description, u"no pictures here");
   EXPECT_TRUE(plain.embeddedImages.empty());
   EXPECT_TRUE(channel.itemsChanged);
@@ -308,16 +318,16 @@ TEST_F(OfflineContentTest, PicturesOfSeveralItemsComeTogetherAndEachTextAsAlone)
     const std::lock_guard lock(mutex);
     EXPECT_EQ(mostInFlight, 3);
   }
-  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/EmbedImage1_1.gif")), "GIF1");
-  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/EmbedImage1_2.gif")), "GIF2");
-  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/EmbedImage3_1.gif")), "GIF3");
-  EXPECT_EQ(two.description, u"<img src=\"" + Local("Channel7/EmbedImage1_1.gif") +
-                                 u"\"><img src='" + Local("Channel7/EmbedImage1_2.gif") + u"'>");
-  EXPECT_EQ(two.embeddedImages, (std::vector<std::u16string>{u"Channel7/EmbedImage1_1.gif",
-                                                             u"Channel7/EmbedImage1_2.gif"}));
+  EXPECT_EQ(test::ReadFileBytes(Data(Picture("/held/1.gif"))), "GIF1");
+  EXPECT_EQ(test::ReadFileBytes(Data(Picture("/held/2.gif"))), "GIF2");
+  EXPECT_EQ(test::ReadFileBytes(Data(Picture("/held/3.gif"))), "GIF3");
+  EXPECT_EQ(two.description, u"<img src=\"" + Local(Picture("/held/1.gif")) + u"\"><img src='" +
+                                 Local(Picture("/held/2.gif")) + u"'>");
+  EXPECT_EQ(two.embeddedImages, (std::vector<std::u16string>{ToWide(Picture("/held/1.gif")),
+                                                             ToWide(Picture("/held/2.gif"))}));
   EXPECT_EQ(plain.description, u"no pictures here");
-  EXPECT_EQ(one.description, u"<IMG SRC=\"" + Local("Channel7/EmbedImage3_1.gif") + u"\" />");
-  EXPECT_EQ(one.embeddedImages, std::vector<std::u16string>{u"Channel7/EmbedImage3_1.gif"});
+  EXPECT_EQ(one.description, u"<IMG SRC=\"" + Local(Picture("/held/3.gif")) + u"\" />");
+  EXPECT_EQ(one.embeddedImages, std::vector<std::u16string>{ToWide(Picture("/held/3.gif"))});
   EXPECT_TRUE(channel.itemsChanged);
 }
 
@@ -327,20 +337,20 @@ TEST_F(OfflineContentTest, AStopAmongPicturesThatComeTogetherKeepsTheItemsFromTh
   Serve("/first.gif", 200, "first");
   Serve("/later.gif", 200, "later");
   server.Routes().Get("/slow.gif", [this](const httplib::Request&, httplib::Response& response) {
-    response.set_chunked_content_provider("image/gif", [this](std::size_t offset,
-                                                              httplib::DataSink& sink) {
-      if (offset == 0) {
-        // The first item's picture is in before the stop comes.
-        for (int wait = 0; wait < 200 && !fs::exists(Data("Channel7/EmbedImage1_1.gif")); ++wait) {
-          std::this_thread::sleep_for(10ms);
-        }
-        stop = true;
-      }
-      if (offset > 4'000'000) return false;
-      std::this_thread::sleep_for(2ms);
-      const std::string block(4096, 'g');
-      return sink.write(block.data(), block.size());
-    });
+    response.set_chunked_content_provider(
+        "image/gif", [this](std::size_t offset, httplib::DataSink& sink) {
+          if (offset == 0) {
+            // The first item's picture is in before the stop comes.
+            for (int wait = 0; wait < 200 && !fs::exists(Data(Picture("/first.gif"))); ++wait) {
+              std::this_thread::sleep_for(10ms);
+            }
+            stop = true;
+          }
+          if (offset > 4'000'000) return false;
+          std::this_thread::sleep_for(2ms);
+          const std::string block(4096, 'g');
+          return sink.write(block.data(), block.size());
+        });
   });
   server.Start();
   const FeedItem& first = AddItem(u"<img src=\"" + Url("/first.gif") + u"\">");
@@ -354,12 +364,12 @@ TEST_F(OfflineContentTest, AStopAmongPicturesThatComeTogetherKeepsTheItemsFromTh
 
   DownloadEmbeddedImages(channel, context);
 
-  EXPECT_EQ(first.description, u"<img src=\"" + Local("Channel7/EmbedImage1_1.gif") + u"\">");
-  EXPECT_EQ(first.embeddedImages, std::vector<std::u16string>{u"Channel7/EmbedImage1_1.gif"});
+  EXPECT_EQ(first.description, u"<img src=\"" + Local(Picture("/first.gif")) + u"\">");
+  EXPECT_EQ(first.embeddedImages, std::vector<std::u16string>{ToWide(Picture("/first.gif"))});
   EXPECT_EQ(cut.description, cutText);
   EXPECT_TRUE(cut.embeddedImages.empty());
-  EXPECT_FALSE(fs::exists(Data("Channel7/EmbedImage2_1.gif")));
-  EXPECT_FALSE(fs::exists(Data("Channel7/EmbedImage2_1.gif.part")));
+  EXPECT_FALSE(fs::exists(Data(Picture("/slow.gif"))));
+  EXPECT_FALSE(fs::exists(Data(Picture("/slow.gif") + ".part")));
   EXPECT_EQ(later.description, laterText);
   EXPECT_TRUE(later.embeddedImages.empty());
   EXPECT_TRUE(channel.itemsChanged);
@@ -380,24 +390,29 @@ TEST_F(OfflineContentTest, OnlyWebAddressesAreFetchedAndRelativeOnesFollowTheIte
 
   DownloadEmbeddedImages(channel, Context());
 
-  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/EmbedImage1_1.gif")), "beside the story");
-  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/EmbedImage1_5.gif")), "one folder up");
+  EXPECT_EQ(test::ReadFileBytes(Data(Picture("/news/pics/p.gif"))), "beside the story");
+  EXPECT_EQ(test::ReadFileBytes(Data(Picture("/img/q.gif"))), "one folder up");
   EXPECT_EQ(log.Count("/pics/p.gif"), 0);
-  for (const char* name :
-       {"Channel7/EmbedImage1_2", "Channel7/EmbedImage1_3", "Channel7/EmbedImage1_4",
-        "Channel7/EmbedImage2_1.gif", "Channel7/EmbedImage3_1.gif"}) {
+  // What is not fetched is named by its source as written, and treated as a picture whose
+  // download failed.
+  const auto unfetched = [](std::u16string_view source) {
+    return ToNarrow(EmbeddedImageFileName(kChannelId, source));
+  };
+  for (const std::string& name :
+       {unfetched(u"javascript:alert(1)"), unfetched(u"file:///etc/hostname"),
+        unfetched(u"data:image/gif;base64,R0lG"), unfetched(u"pics/p.gif")}) {
     EXPECT_FALSE(fs::exists(Data(name))) << name;
   }
-  // What is not fetched is treated as a picture whose download failed.
   EXPECT_EQ(linked.embeddedImages.size(), 5u);
-  EXPECT_EQ(linked.description, u"<img src=\"" + Local("Channel7/EmbedImage1_1.gif") +
-                                    u"\" /><img src=\"" + Local("Channel7/EmbedImage1_2") +
-                                    u"\" /><img src=\"" + Local("Channel7/EmbedImage1_3") +
-                                    u"\" /><img src=\"" + Local("Channel7/EmbedImage1_4") +
-                                    u"\" /><img src=\"" + Local("Channel7/EmbedImage1_5.gif") +
-                                    u"\" />");
-  EXPECT_EQ(unlinked.embeddedImages, std::vector<std::u16string>{u"Channel7/EmbedImage2_1.gif"});
-  EXPECT_EQ(localLink.embeddedImages, std::vector<std::u16string>{u"Channel7/EmbedImage3_1.gif"});
+  EXPECT_EQ(linked.description,
+            u"<img src=\"" + Local(Picture("/news/pics/p.gif")) + u"\" /><img src=\"" +
+                Local(unfetched(u"javascript:alert(1)")) + u"\" /><img src=\"" +
+                Local(unfetched(u"file:///etc/hostname")) + u"\" /><img src=\"" +
+                Local(unfetched(u"data:image/gif;base64,R0lG")) + u"\" /><img src=\"" +
+                Local(Picture("/img/q.gif")) + u"\" />");
+  EXPECT_EQ(unlinked.embeddedImages, std::vector<std::u16string>{ToWide(unfetched(u"pics/p.gif"))});
+  EXPECT_EQ(localLink.embeddedImages,
+            std::vector<std::u16string>{ToWide(unfetched(u"pics/p.gif"))});
 }
 
 TEST_F(OfflineContentTest, TheChannelsPasswordGoesOnlyToTheServerOfItsFeed) {
@@ -435,8 +450,7 @@ TEST_F(OfflineContentTest, ALongTextIsCutToTheWorkingCopyWhenItsPicturesAreRewri
 
   ASSERT_TRUE(item.description);
   EXPECT_EQ(item.description->size(), kWorkingTextLimit);
-  EXPECT_TRUE(item.description->starts_with(u"<img src=\"" + Local("Channel7/EmbedImage1_1.gif") +
-                                            u"\">xxx"));
+  EXPECT_TRUE(item.description->starts_with(u"<img src=\"" + Local(Picture("/a.gif")) + u"\">xxx"));
 }
 
 // ---- Stories and podcasts ----
@@ -455,10 +469,10 @@ TEST_F(OfflineContentTest, StoriesAreTheLinkedPagesOfTheItemsThatHaveALink) {
 
   DownloadStories(channel, Context());
 
-  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Story1.htm")), "first story");
-  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Story5.htm")), "fifth story");
-  for (const char* name : {"Channel7/Story2.htm", "Channel7/Story3.htm", "Channel7/Story4.htm",
-                           "Channel7/Story6.htm"}) {
+  EXPECT_EQ(test::ReadFileBytes(Data(Story("/a.html"))), "first story");
+  EXPECT_EQ(test::ReadFileBytes(Data(Story("/e.html"))), "fifth story");
+  for (const std::string& name :
+       {Story("/gone.html"), ToNarrow(StoryFileName(kChannelId, u"news/e.html"))}) {
     EXPECT_FALSE(fs::exists(Data(name))) << name;
   }
   EXPECT_EQ(channel.Items()[0]->description, u"one");
@@ -482,14 +496,14 @@ TEST_F(OfflineContentTest, StoriesInAnotherCharacterSetAreKeptInUtf8) {
 
   DownloadStories(channel, Context());
 
-  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Story1.htm")),
+  EXPECT_EQ(test::ReadFileBytes(Data(Story("/latin1.html"))),
             "<html><body><p>Caf\xC3\xA9 au lait, d\xC3\xA9j\xC3\xA0 vu</p></body></html>\n");
-  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Story2.htm")),
+  EXPECT_EQ(test::ReadFileBytes(Data(Story("/declared.html"))),
             "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
             "charset=windows-1252\"></head>\n<body><p>\xE2\x80\x9CQuoted\xE2\x80\x9D for "
             "\xE2\x82\xAC"
             "5</p></body></html>\n");
-  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Story3.htm")), "Caf\xC3\xA9");
+  EXPECT_EQ(test::ReadFileBytes(Data(Story("/utf8.html"))), "Caf\xC3\xA9");
 }
 
 // The rows show a podcast as present by its file, once the refresh's items reach the channel.
@@ -505,9 +519,11 @@ TEST_F(OfflineContentTest, PodcastsArriveUnderTheirNamesAndShowAsPresent) {
 
   const DownloadResult last = DownloadPodcasts(channel, Context());
 
-  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Podcast1.mp3")), "sound");
-  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/Podcast3.")), "moving");
-  EXPECT_FALSE(fs::exists(Data("Channel7/Podcast4.mp3")));
+  EXPECT_EQ(test::ReadFileBytes(Data(ToNarrow(PodcastFileName(kChannelId, Url("/episode"), 1)))),
+            "sound");
+  EXPECT_EQ(test::ReadFileBytes(Data(ToNarrow(PodcastFileName(kChannelId, Url("/clip"), 0)))),
+            "moving");
+  EXPECT_FALSE(fs::exists(Data(ToNarrow(PodcastFileName(kChannelId, Url("/gone.mp3"), 1)))));
   EXPECT_TRUE(PodcastExists(channel, audio, layout));
   EXPECT_TRUE(PodcastExists(channel, other, layout));
   EXPECT_FALSE(PodcastExists(channel, gone, layout));
@@ -573,7 +589,7 @@ TEST_F(OfflineContentTest, EachFileStopsAtItsLimitLeavesNothingAndTellsWhy) {
   EXPECT_EQ(files, std::vector<std::string>{});
   // The picture keeps its rewritten reference, as one that fails for any other reason does.
   EXPECT_EQ(channel.Items()[0]->embeddedImages,
-            std::vector<std::u16string>{u"Channel7/EmbedImage1_1.gif"});
+            std::vector<std::u16string>{ToWide(Picture("/endless.gif"))});
 }
 
 // ---- Stopping ----
@@ -636,7 +652,7 @@ TEST_F(OfflineContentTest, AStopDuringAPictureEndsItsTransferAndLeavesTheItemAsI
 
   EXPECT_EQ(log.Count("/slow.gif"), 1);
   EXPECT_LT(blocksSent.load(), kBlocks);
-  EXPECT_FALSE(fs::exists(Data("Channel7/EmbedImage1_1.gif")));
+  EXPECT_FALSE(fs::exists(Data(Picture("/slow.gif"))));
   EXPECT_EQ(cut.description, first);
   EXPECT_TRUE(cut.embeddedImages.empty());
   EXPECT_EQ(untouched.description, second);
@@ -661,7 +677,7 @@ TEST_F(OfflineContentTest, AStopBetweenItemsEndsTheStep) {
 
   EXPECT_EQ(log.Count("/first.html"), 1);
   EXPECT_EQ(log.Count("/second.html"), 0);
-  EXPECT_FALSE(fs::exists(Data("Channel7/Story2.htm")));
+  EXPECT_FALSE(fs::exists(Data(Story("/second.html"))));
 }
 
 // ---- Across a restart ----
@@ -672,6 +688,7 @@ struct StoredItem {
   std::string link;
   std::string description;
   std::string embeddedImages;
+  std::string enclosure = "";
 };
 
 std::string EscapeMarkup(const std::string& text) {
@@ -698,7 +715,11 @@ std::string StoredFeedText(const std::vector<StoredItem>& items) {
     feed += "<item";
     if (!item.embeddedImages.empty()) feed += " tw_embedImages=\"" + item.embeddedImages + "\"";
     feed += "><title>t</title><link>" + item.link + "</link><description>" +
-            EscapeMarkup(item.description) + "</description></item>";
+            EscapeMarkup(item.description) + "</description>";
+    if (!item.enclosure.empty()) {
+      feed += "<enclosure url=\"" + item.enclosure + "\" length=\"3\" type=\"audio/mpeg\"/>";
+    }
+    feed += "</item>";
   }
   return feed + "</channel></rss>\n";
 }
@@ -710,8 +731,8 @@ protected:
     auto reopened = std::make_unique<Channel>();
     reopened->ID = kChannelId;
     reopened->showEmbedImages = showEmbedImages;
-    EXPECT_TRUE(ReadStoredFeed(*reopened, StoredFeedPath()));
-    RewriteStoredImages(*reopened, layout);
+    reopened->storedFeedName = u"Channel7.xml";
+    EXPECT_TRUE(ReadStoredFeedToShow(*reopened, layout));
     return reopened;
   }
   fs::path StoredFeedPath() const { return Data("Channel7.xml"); }
@@ -739,8 +760,8 @@ TEST_F(RestartTest, RewrittenTextsComeBackForThePicturesOnDisk) {
   const Channel::ItemList& items = reopened->Items();
   ASSERT_EQ(items.size(), 2u);
   // The picture that never arrived has no file to point at.
-  EXPECT_EQ(items[0]->description, u"<img src=\"" + Local("Channel7/EmbedImage1_1.gif") +
-                                       u"\"><img src=\"" + ToWide(gone) + u"\">");
+  EXPECT_EQ(items[0]->description,
+            u"<img src=\"" + Local(Picture("/a.gif")) + u"\"><img src=\"" + ToWide(gone) + u"\">");
   EXPECT_EQ(items[1]->description, channel.Items()[1]->description);
   EXPECT_EQ(items[0]->embeddedImages, channel.Items()[0]->embeddedImages);
   EXPECT_FALSE(reopened->itemsChanged);
@@ -749,20 +770,42 @@ TEST_F(RestartTest, RewrittenTextsComeBackForThePicturesOnDisk) {
   EXPECT_EQ(hidden->Items()[1]->description, u"<img src='" + ToWide(b) + u"'>");
 }
 
-TEST_F(RestartTest, OnlyItemsWhosePicturesWereFetchedPointAtFiles) {
-  test::WriteFileBytes(Data("Channel7/EmbedImage1_1.gif"), "fetched for this item");
-  test::WriteFileBytes(Data("Channel7/EmbedImage2_1.gif"), "left by another item");
+// An earlier version named the files by the item's place: those of the stored feed they were
+// fetched for are taken over under their addresses' names once, and show as before.
+TEST_F(RestartTest, FilesNamedByPlaceAreTakenOverByTheirAddresses) {
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"Channel7/EmbedImage1_1.gif", "listed for item 1"},
+      {"Channel7/EmbedImage2_1.gif", "left by an item before"},
+      {"Channel7/Story1.htm", "story 1"},
+      {"Channel7/Podcast2.mp3", "ID3"},
+      {"Channel7/Podcast5.mp3", "of no item now"},
+  };
+  for (const auto& [name, bytes] : files) test::WriteFileBytes(Data(name), bytes);
   test::WriteFileBytes(
       StoredFeedPath(),
       StoredFeedText(
           {{"http://example.com/1", "<img src=\"http://h/a.gif\">", "Channel7/EmbedImage1_1.gif"},
-           {"http://example.com/2", "<img src=\"http://h/c.gif\">", ""}}));
+           {"http://example.com/2", "<img src=\"http://h/c.gif\">", "", "http://h/e.mp3"}}));
 
   const std::unique_ptr<Channel> reopened = Reopen();
 
-  EXPECT_EQ(reopened->Items()[0]->description,
-            u"<img src=\"" + Local("Channel7/EmbedImage1_1.gif") + u"\">");
+  const std::string picture = ToNarrow(EmbeddedImageFileName(kChannelId, u"http://h/a.gif"));
+  EXPECT_EQ(test::ReadFileBytes(Data(picture)), "listed for item 1");
+  EXPECT_EQ(reopened->Items()[0]->description, u"<img src=\"" + Local(picture) + u"\">");
+  EXPECT_EQ(reopened->Items()[0]->embeddedImages, std::vector<std::u16string>{ToWide(picture)});
+  // The picture list goes into the stored feed at the next save.
+  EXPECT_TRUE(reopened->itemsChanged);
+  // Without the item's list nothing says whose picture that was.
   EXPECT_EQ(reopened->Items()[1]->description, u"<img src=\"http://h/c.gif\">");
+  EXPECT_TRUE(fs::exists(Data("Channel7/EmbedImage2_1.gif")));
+  EXPECT_EQ(test::ReadFileBytes(Data(ToNarrow(StoryFileName(kChannelId, u"http://example.com/1")))),
+            "story 1");
+  EXPECT_TRUE(PodcastExists(*reopened, *reopened->Items()[1], layout));
+  EXPECT_EQ(test::ReadFileBytes(Data("Channel7/OldPodcast5.mp3")), "of no item now");
+  for (const char* name : {"Channel7/EmbedImage1_1.gif", "Channel7/Story1.htm",
+                           "Channel7/Podcast2.mp3", "Channel7/Podcast5.mp3"}) {
+    EXPECT_FALSE(fs::exists(Data(name))) << name;
+  }
 }
 
 }  // namespace

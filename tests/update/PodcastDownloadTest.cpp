@@ -38,7 +38,7 @@ protected:
   ItemKey Key(int index) const { return channel->KeyOfItem(index); }
   std::filesystem::path PodcastFile(std::size_t index) const {
     const FeedItem& item = *Item(index);
-    return Data(PodcastFileName(7, static_cast<int>(index), *item.enclosureUrl, item.mediaKind));
+    return Data(PodcastFileName(7, *item.enclosureUrl, item.mediaKind));
   }
 
   ChannelPtr channel;

@@ -13,6 +13,7 @@
 #include "RefreshFixture.h"
 #include "Resources.h"
 #include "ScopedWriteFault.h"
+#include "StorageNames.h"
 #include "StoredFeed.h"
 
 namespace tw {
@@ -31,6 +32,11 @@ std::string Feed(int items) {
 
 std::size_t CountRead(const Channel& channel) {
   return static_cast<std::size_t>(channel.CountReadItems());
+}
+
+// Where the story of the link is fetched into, beside its final name.
+std::string StoryPart(const std::string& link) {
+  return ToNarrow(StoryFileName(2, ToWide(link))) + ".part";
 }
 
 class RefreshFaultTest : public test::RefreshFixture {
@@ -128,8 +134,8 @@ TEST_F(RefreshFaultTest, FilesThatFindTheDiskFullCostTheirChannelsNothingButTheR
   Serve("/story.html", std::string(50000, 's'), 200, "text/html");
   server.Start();
   std::filesystem::create_directories(DataFolder() / "Channel2");
-  const std::vector<std::filesystem::path> full = {DataFolder() / "Image1.png.part",
-                                                   DataFolder() / "Channel2/Story1.htm.part"};
+  const std::vector<std::filesystem::path> full = {
+      DataFolder() / "Image1.png.part", DataFolder() / StoryPart(server.Url("/story.html"))};
   for (const auto& part : full) std::filesystem::create_symlink("/dev/full", part);
   RefreshEngine engine(Services());
 

@@ -204,7 +204,7 @@ TEST_F(RefreshTransfersTest, InARunAChannelsPicturesComeTwoAtATimeFromOneServer)
     for (int number = 1; number <= 2; ++number) {
       const int picture = item * 2 + number;
       const std::u16string address = base + u"/pic/" + IntToText(picture) + u".gif";
-      const std::u16string name = *EmbeddedImageFileName(1, item, number, address);
+      const std::u16string name = EmbeddedImageFileName(1, address);
       EXPECT_EQ(test::ReadFileBytes(Data(name)), "GIF" + std::to_string(picture));
       expected += u"<img src=\"file://" + ToWide(Data(name).string()) + u"\">";
       names.push_back(name);
