@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "AtomicFile.h"
@@ -100,17 +101,28 @@ std::vector<ImageItem> RewriteItems(Channel& channel, const OfflineContext& cont
   return rewritten;
 }
 
+bool InDataFolder(StorageLayout& layout, const std::u16string& name) {
+  const std::optional<fs::path> path = layout.DataPath(name);
+  return path && FileExists(*path);
+}
+
 // An address that is not fetched keeps its rewritten reference and its entry in the item's list,
-// just as a picture whose download fails does. The transfers are made ready here, in the
-// refresh's thread, so that the threads that run them read nothing of the channel.
+// just as a picture whose download fails does. A picture already on disk is its address's, so it
+// is not fetched again, and one that several items show is fetched once. The transfers are made
+// ready here, in the refresh's thread, so that the threads that run them read nothing of the
+// channel.
 void FetchImages(const Channel& channel, std::vector<ImageItem>& items,
                  const OfflineContext& context) {
   TransferBatch batch(context.runTransfer);
+  std::unordered_set<std::u16string> asked;
   for (ImageItem& pending : items) {
     const RewrittenImages& images = pending.images;
     for (std::size_t n = 0; n < images.addresses.size(); ++n) {
       const OptionalText address = FetchableImageAddress(images.addresses[n], pending.item->link);
-      if (!address) continue;
+      if (!address || !asked.insert(images.localNames[n]).second ||
+          InDataFolder(context.layout, images.localNames[n])) {
+        continue;
+      }
       batch.Add(*address, [&context, &result = pending.errorCodes[n], url = *address,
                            name = images.localNames[n],
                            options =
@@ -158,7 +170,7 @@ void DownloadStories(Channel& channel, const OfflineContext& context) {
     if (Stopped(context)) return;
     const OptionalText& link = item->link;
     const OptionalText name = StoryNameOf(channel, *item);
-    if (name && IsWebAddress(*link)) {
+    if (name && IsWebAddress(*link) && !InDataFolder(context.layout, *name)) {
       const DownloadResult story = DownloadToDataFolder(
           *link, *name, OptionsFor(channel, context, *link, TransferKind::Story), context.layout,
           context.connection);
@@ -172,7 +184,10 @@ DownloadResult DownloadPodcasts(Channel& channel, const OfflineContext& context)
   DownloadResult last;
   for (const auto& item : channel.Items()) {
     if (Stopped(context)) return last;
-    if (!item->HasEnclosure() || !IsWebAddress(*item->enclosureUrl)) continue;
+    if (!item->HasEnclosure() || !IsWebAddress(*item->enclosureUrl) ||
+        PodcastExists(channel, *item, context.layout)) {
+      continue;
+    }
     last =
         DownloadPodcast(channel, *item, BaseOptions(context), context.layout, context.connection);
     Tell(context, TransferKind::Podcast, last.errorCode);

@@ -46,10 +46,10 @@ void StripImages(Channel& channel, const OfflineContext& context);
 // no usable link) or does not arrive keeps its rewritten reference and its list entry. After a
 // stop, the items from the first one whose pictures it cut short on stay as they were.
 void DownloadEmbeddedImages(Channel& channel, const OfflineContext& context);
-// Fetches each item's linked page into its story file.
+// Fetches each item's linked page into its story file, unless that is there.
 void DownloadStories(Channel& channel, const OfflineContext& context);
-// Fetches each item's enclosure into its podcast file; the result of the last one (a default
-// DownloadResult when no item has a podcast).
+// Fetches each item's enclosure into its podcast file, unless that is there; the result of the
+// last one fetched (a default DownloadResult when none was).
 DownloadResult DownloadPodcasts(Channel& channel, const OfflineContext& context);
 
 // One item's text with its img sources pointed at the local files, and the addresses taken, in
