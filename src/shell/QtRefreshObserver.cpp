@@ -88,18 +88,19 @@ void QtRefreshObserver::ShowUpdating(std::int32_t channelId) {
 }
 
 // Fresh items change the whole row, and may take it off a list that shows only channels with new
-// items; any other end changes the row's icon alone.
+// items; an unchanged feed may still clear the row's failure; any other end changes the row's icon
+// alone.
 void QtRefreshObserver::Apply(RefreshResult& result) {
-  const bool refreshed = result.end == RefreshEnd::Refreshed;
+  const RefreshEnd end = result.end;
   const ChannelPtr channel = ApplyRefreshResult(store_, std::move(result));
   if (!channel) return;
   saving_.Changed();
-  if (!refreshed) {
+  if (end != RefreshEnd::Refreshed && end != RefreshEnd::Unchanged) {
     category_.SetChannelIcon(*channel);
     return;
   }
   category_.UpdateChannel(*channel, store_.view.newChannelsOnly);
-  headlines_.ItemsReplaced(*channel);
+  if (end == RefreshEnd::Refreshed) headlines_.ItemsReplaced(*channel);
 }
 
 void QtRefreshObserver::Complete(std::int32_t channelId, const RefreshCompletion& completion) {

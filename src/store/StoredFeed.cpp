@@ -1,10 +1,12 @@
 #include "StoredFeed.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -58,11 +60,10 @@ void Install(Channel& channel, FeedKind kind, FeedContent content, bool readStat
   if (readStateChanged) channel.itemsChanged = true;
 }
 
-// Absent when the file does not load. The document, often the largest thing in memory, is gone
-// by the time the fresh items meet the previous ones.
-std::optional<FeedRead> ReadFile(const std::filesystem::path& storedFeed, const Channel& channel) {
-  XmlDocument document;
-  if (!document.LoadFile(storedFeed)) return std::nullopt;
+// Absent when the file does not load into the document.
+std::optional<FeedRead> ReadFile(XmlDocument& document, const std::filesystem::path& file,
+                                 const Channel& channel) {
+  if (!document.LoadFile(file)) return std::nullopt;
   FeedRead read{FeedKind::Unknown, ContentFromChannel(channel)};
   if (OptionalText declared = document.DeclarationEncoding()) {
     read.content.encoding = std::move(declared);
@@ -106,14 +107,37 @@ bool DropClaimedState(FeedItemList& items) {
 
 enum class Annotations { Kept, Dropped };
 
+struct FileRead {
+  bool known = false;
+  // A copy that claimed read marks or pictures of ours.
+  bool claimed = false;
+  // The element of each item the channel was given, in the same order.
+  std::vector<XmlNode> elements;
+};
+
+// The document holds the file afterwards, for a caller that writes into it; the items it read are
+// the channel's.
+FileRead ReadFeedFile(Channel& channel, XmlDocument& document, const std::filesystem::path& file,
+                      Annotations annotations) {
+  std::optional<FeedRead> read = ReadFile(document, file, channel);
+  if (!read) return {};
+  FileRead result;
+  result.known = read->kind != FeedKind::Unknown;
+  result.claimed = annotations == Annotations::Dropped && DropClaimedState(read->content.items);
+  const bool changed = result.known && CarryOverReadState(channel.Items(), read->content.items);
+  result.elements = std::move(read->content.itemElements);
+  Install(channel, read->kind, std::move(read->content), changed || result.claimed);
+  return result;
+}
+
 bool ReadFeedFile(Channel& channel, const std::filesystem::path& file, Annotations annotations) {
-  std::optional<FeedRead> read = ReadFile(file, channel);
-  if (!read) return false;
-  const bool known = read->kind != FeedKind::Unknown;
-  const bool dropped = annotations == Annotations::Dropped && DropClaimedState(read->content.items);
-  const bool changed = known && CarryOverReadState(channel.Items(), read->content.items);
-  Install(channel, read->kind, std::move(read->content), changed || dropped);
-  return known;
+  XmlDocument document;
+  return ReadFeedFile(channel, document, file, annotations).known;
+}
+
+bool HoldsItemState(const FeedItemList& items) {
+  return std::any_of(items.begin(), items.end(),
+                     [](const auto& item) { return item->read || !item->embeddedImages.empty(); });
 }
 
 }  // namespace
@@ -124,6 +148,46 @@ bool ReadStoredFeed(Channel& channel, const std::filesystem::path& storedFeed) {
 
 bool ReadDownloadedFeed(Channel& channel, const std::filesystem::path& downloaded) {
   return Guarded([&] { return ReadFeedFile(channel, downloaded, Annotations::Dropped); });
+}
+
+FeedItemList ReadStoredItemState(const std::filesystem::path& storedFeed) {
+  try {
+    XmlDocument document;
+    if (!document.LoadFile(storedFeed)) return {};
+    FeedContent content;
+    content.identitiesOnly = true;
+    ReadFeed(document, content);
+    return std::move(content.items);
+  } catch (...) {
+    return {};
+  }
+}
+
+bool DownloadedFeed::Read(Channel& channel, const std::filesystem::path& downloaded) {
+  return Guarded([&] {
+    file_ = downloaded;
+    FileRead read = ReadFeedFile(channel, document_, downloaded, Annotations::Dropped);
+    claimed_ = read.claimed;
+    elements_ = std::move(read.elements);
+    return read.known;
+  });
+}
+
+FeedKept DownloadedFeed::Keep(const FeedItemList& items, const std::filesystem::path& storedFeed) {
+  const bool annotate = claimed_ || HoldsItemState(items);
+  if (annotate && items.size() == elements_.size()) {
+    const bool saved = Guarded([&] {
+      for (std::size_t place = 0; place < items.size(); ++place) {
+        Annotate(document_, elements_[place], *items[place]);
+      }
+      return document_.Save(storedFeed);
+    });
+    if (saved) return FeedKept::WithItemState;
+  }
+  std::error_code error;
+  std::filesystem::rename(file_, storedFeed, error);
+  if (error) return FeedKept::Failed;
+  return annotate ? FeedKept::WithoutItemState : FeedKept::WithItemState;
 }
 
 bool ReadFeedDocument(const XmlDocument& document, Channel& channel) {

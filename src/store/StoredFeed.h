@@ -5,8 +5,10 @@
 // item state annotates each item element of the file.
 
 #include <filesystem>
+#include <vector>
 
 #include "Channel.h"
+#include "FeedContent.h"
 #include "XmlDocument.h"
 
 namespace tw {
@@ -22,6 +24,38 @@ bool ReadStoredFeed(Channel& channel, const std::filesystem::path& storedFeed);
 // without pictures of ours before the carry-over. When the copy claimed any of that, the
 // channel's itemsChanged is set, so that writing the item state into the copy replaces the claim.
 bool ReadDownloadedFeed(Channel& channel, const std::filesystem::path& downloaded);
+// The items of the stored feed with only what tells them apart and their read marks, for a fresh
+// copy to take the marks from; none when it does not read.
+FeedItemList ReadStoredItemState(const std::filesystem::path& storedFeed);
+
+enum class FeedKept {
+  // The stored feed is the copy with the items' state in it (or there was none to write).
+  WithItemState,
+  // The copy is the stored feed, but the items' state could not be written into it: the next
+  // save must write it.
+  WithoutItemState,
+  // The stored feed is as it was.
+  Failed,
+};
+
+// A copy of the feed just downloaded, read once: its items go to the channel as ReadDownloadedFeed
+// gives them, and the document stays, so that their state is written into it and the whole saved
+// as the stored feed, without reading either file again.
+class DownloadedFeed {
+public:
+  bool Read(Channel& channel, const std::filesystem::path& downloaded);
+  // Writes the state of the items (those Read gave the channel, in the same order, as the offline
+  // steps left them) on their elements and saves the document in the stored feed's place,
+  // atomically. A copy with no state to write that claimed none is moved into place as it came.
+  FeedKept Keep(const FeedItemList& items, const std::filesystem::path& storedFeed);
+
+private:
+  std::filesystem::path file_;
+  XmlDocument document_;
+  std::vector<XmlNode> elements_;
+  bool claimed_ = false;
+};
+
 // Reads a loaded document by the dialect its root element names; its items replace the
 // channel's, with no read state carried over.
 bool ReadFeedDocument(const XmlDocument& document, Channel& channel);

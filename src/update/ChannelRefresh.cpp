@@ -102,8 +102,12 @@ void ChannelRefresh::Steps() {
     Fail(RefreshEnd::DownloadFailed,
          FailureText(code, TransferKind::Feed, services_.settings, fetched.serverRetryTime),
          fetched.serverRetryTime);
+  } else if (fetched.result.notModified) {
+    // Nothing is read or written: the stored feed and what it refers to are as they were.
+    result_.end = RefreshEnd::Unchanged;
+    result_.updateTime.Set(TimeStamp::NowUtc());
   } else {
-    Complete(*stored, fetched.incoming);
+    Complete(*stored, fetched);
   }
   RemoveFile(fetched.incoming);
 }
@@ -120,45 +124,54 @@ FetchedFeed ChannelRefresh::FetchHere() const {
   return job ? FetchFeed(*job, services_.layout, services_.connection) : FetchImpossible();
 }
 
-void ChannelRefresh::Complete(const fs::path& stored, const fs::path& incoming) {
+void ChannelRefresh::Complete(const fs::path& stored, const FetchedFeed& fetched) {
   services_.observer.StepProgress(id_, StringId::ParsingChannel);
-  if (!ReadFeed(stored, incoming)) {
+  const bool fetchedCopy = !fetched.incoming.empty() && FileExists(fetched.incoming);
+  DownloadedFeed copy;
+  if (!ReadFeed(stored, fetchedCopy ? &fetched.incoming : nullptr, copy)) {
     Fail(RefreshEnd::ParseFailed, ResourceString(StringId::ParseFailed));
     return;
   }
   result_.updateTime.Set(TimeStamp::NowUtc());
+  // Before the offline steps rewrite or strip the texts.
+  const OfflineFileNames referenced = ReferencedOfflineFiles(working_);
   services_.observer.StepProgress(id_, StringId::DownloadingImage);
   TransferFailures failures(services_.settings);
   FetchLogoHere(failures);
   FetchOfflineContent(failures);
   result_.offlineFailures = failures.Texts();
   result_.lackedRoom = failures.DiskFull();
-  KeepItemState(stored);
+  if (!fetchedCopy) {
+    KeepItemState(stored);
+  } else if (!KeepCopy(copy, stored)) {
+    Fail(RefreshEnd::ParseFailed, ResourceString(StringId::ParseFailed));
+    return;
+  }
+  KeepFeedValidators(snapshot_, fetched.result.validators, services_.layout);
+  RemoveUnreferencedOfflineFiles(id_, referenced, services_.layout);
   TakeFeed();
 }
 
 // A copy that does not read as a feed never reaches the channel or its stored feed. A transfer
 // that fetched nothing (an address of a kind that is passed over) leaves the stored feed to be
-// read as it stands.
-bool ChannelRefresh::ReadFeed(const fs::path& stored, const fs::path& incoming) {
-  const bool fetchedCopy = !incoming.empty() && FileExists(incoming);
-  MakeWorkingChannel(stored, fetchedCopy);
-  const bool read =
-      fetchedCopy ? ReadDownloadedFeed(working_, incoming) : ReadStoredFeed(working_, stored);
-  if (!read) return false;
-  // The copy's own claims of read marks are dropped, and the carried-over marks are not in it.
-  const bool copyBehind = working_.itemsChanged || HoldsItemState(working_);
-  // The carried-over marks are written below; only what the offline steps change later is left
-  // for the next save.
+// read as it stands. The copy is read once, and stays in memory until KeepCopy writes it.
+bool ChannelRefresh::ReadFeed(const fs::path& stored, const fs::path* incoming,
+                              DownloadedFeed& copy) {
+  MakeWorkingChannel(stored, incoming != nullptr);
+  const bool read = incoming ? copy.Read(working_, *incoming) : ReadStoredFeed(working_, stored);
+  // The carried-over marks are written with the copy; only what the offline steps change later
+  // is left for the next save.
   working_.itemsChanged = false;
-  if (!fetchedCopy) return true;
-  // The marks go into the copy before it replaces the stored feed: a crash between the two steps
-  // would otherwise leave a stored feed that forgot what was read, or one whose publisher marked
-  // its items read. When they cannot be written, the next save writes them.
-  if (copyBehind && !WriteItemState(working_, incoming)) result_.itemsChanged = true;
-  std::error_code error;
-  fs::rename(incoming, stored, error);
-  return !error;
+  return read;
+}
+
+// The copy replaces the stored feed with the items' marks and picture lists in it: a crash cannot
+// leave a stored feed that forgot what was read, or one whose publisher marked its items read.
+// When they cannot be written, the next save writes them.
+bool ChannelRefresh::KeepCopy(DownloadedFeed& copy, const fs::path& stored) {
+  const FeedKept kept = copy.Keep(working_.Items(), stored);
+  if (kept == FeedKept::WithoutItemState) result_.itemsChanged = true;
+  return kept != FeedKept::Failed;
 }
 
 // The fresh items take their read state from the snapshot's items when they were in memory,
@@ -173,11 +186,14 @@ void ChannelRefresh::MakeWorkingChannel(const fs::path& stored, bool readStored)
   working_.image = snapshot_.image;
   working_.encoding = snapshot_.encoding;
   working_.ReplaceItems(ReadStateOf(snapshot_.readState));
-  if (readStored && working_.Items().empty() && FileExists(stored)) {
+  if (!readStored || !working_.Items().empty() || !FileExists(stored)) return;
+  // An earlier version's files follow the items they were fetched for, which only the whole
+  // stored feed still tells; otherwise what tells the items apart and their marks is enough.
+  if (HoldsPlaceNamedFiles(id_, services_.layout)) {
     ReadStoredFeed(working_, stored);
-    // An earlier version's files follow the items they were fetched for, which only this copy
-    // of the feed still tells.
-    if (HoldsPlaceNamedFiles(id_, services_.layout)) AdoptPlaceNamedFiles(working_, services_.layout);
+    AdoptPlaceNamedFiles(working_, services_.layout);
+  } else {
+    working_.ReplaceItems(ReadStoredItemState(stored));
   }
 }
 

@@ -24,6 +24,7 @@
 #include "RefreshSnapshot.h"
 #include "ServerWaits.h"
 #include "StorageLayout.h"
+#include "StoredFeed.h"
 #include "TimeStamp.h"
 #include "TransferBatch.h"
 #include "TransferFailures.h"
@@ -70,8 +71,10 @@ private:
   void Steps();
   FetchedFeed Bring() const;
   FetchedFeed FetchHere() const;
-  void Complete(const std::filesystem::path& stored, const std::filesystem::path& incoming);
-  bool ReadFeed(const std::filesystem::path& stored, const std::filesystem::path& incoming);
+  void Complete(const std::filesystem::path& stored, const FetchedFeed& fetched);
+  bool ReadFeed(const std::filesystem::path& stored, const std::filesystem::path* incoming,
+                DownloadedFeed& copy);
+  bool KeepCopy(DownloadedFeed& copy, const std::filesystem::path& stored);
   void MakeWorkingChannel(const std::filesystem::path& stored, bool readStored);
   std::optional<LogoFetch> LogoOfChannel() const;
   void FetchLogoHere(TransferFailures& failures);

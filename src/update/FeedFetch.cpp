@@ -5,9 +5,40 @@
 
 #include "ChannelFiles.h"
 #include "DataFolderDownload.h"
+#include "KeptValidators.h"
+#include "StorageNames.h"
 #include "TransferLimits.h"
 
 namespace tw {
+
+namespace {
+
+// A step turned on must see the whole feed once, so the steps are part of what a kept copy was
+// made with.
+std::u16string MadeWith(const RefreshSnapshot& channel) {
+  std::u16string steps;
+  for (const bool step : {channel.showEmbedImages, channel.dwnldEmbedImages, channel.dwnldStories,
+                          channel.dwnldPodcasts}) {
+    steps += step ? u'1' : u'0';
+  }
+  return steps;
+}
+
+}  // namespace
+
+std::optional<Validators> KeptFeedValidators(const RefreshSnapshot& channel,
+                                             StorageLayout& layout) {
+  const auto stored = ConfinedDataPath(layout, channel.channelId, channel.storedFeedName);
+  const auto keptIn = layout.DataPath(FeedValidatorsFileName(channel.channelId));
+  if (!stored || !keptIn || !channel.url) return std::nullopt;
+  return KeptValidatorsFor(*stored, *keptIn, *channel.url, MadeWith(channel));
+}
+
+void KeepFeedValidators(const RefreshSnapshot& channel, const Validators& validators,
+                        StorageLayout& layout) {
+  const auto keptIn = layout.DataPath(FeedValidatorsFileName(channel.channelId));
+  if (keptIn && channel.url) KeepValidators(*keptIn, *channel.url, MadeWith(channel), validators);
+}
 
 std::optional<FeedFetchJob> FeedFetchJobOf(const RefreshSnapshot& channel,
                                            std::u16string_view suffix, DownloadOptions options,
@@ -19,6 +50,7 @@ std::optional<FeedFetchJob> FeedFetchJobOf(const RefreshSnapshot& channel,
   std::filesystem::path incoming = *stored;
   incoming += std::u16string(suffix);
   LimitTransfer(options, TransferKind::Feed);
+  options.ifChanged = KeptFeedValidators(channel, layout);
   return FeedFetchJob{*channel.url, storedName + std::u16string(suffix), std::move(incoming),
                       std::move(options), waits};
 }

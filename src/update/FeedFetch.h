@@ -43,7 +43,15 @@ struct FetchedFeed {
   TimeStamp serverRetryTime;
 };
 
-// Taken from the channel's snapshot, with the options limited as a feed's. None when the channel
+// The validators kept for the channel's stored feed, when it is there and was made from the
+// channel's address with the offline steps it has now; none otherwise.
+std::optional<Validators> KeptFeedValidators(const RefreshSnapshot& channel, StorageLayout& layout);
+// After the stored feed was replaced by the copy of this answer: what it said, for next time.
+void KeepFeedValidators(const RefreshSnapshot& channel, const Validators& validators,
+                        StorageLayout& layout);
+
+// Taken from the channel's snapshot, with the options limited as a feed's, asking whether the
+// stored feed changed when its validators are kept. None when the channel
 // has no address, when its saved password did not open, or when the name of its stored feed would
 // reach beyond the channel's own files.
 std::optional<FeedFetchJob> FeedFetchJobOf(const RefreshSnapshot& channel,

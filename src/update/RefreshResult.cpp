@@ -21,15 +21,19 @@ void TakeBackOff(Channel& channel, std::int32_t failuresInRow, const TimeStamp& 
   channel.serverRetryTime = serverRetryTime;
 }
 
-void TakeFreshItems(Channel& channel, RefreshResult& result) {
-  const bool carried = CarryOverReadState(channel.Items(), result.items);
-  channel.AdoptFeed(result.feedKind, std::move(result.items), std::move(result.image),
-                    std::move(result.encoding));
+void TakeSuccess(Channel& channel, RefreshResult& result) {
   channel.status = ChannelStatus::Idle;
   channel.hasErrors = false;
   if (result.errorText) channel.errorText = std::move(result.errorText);
   TakeBackOff(channel, 0, {}, {});
   channel.updateTime = result.updateTime;
+}
+
+void TakeFreshItems(Channel& channel, RefreshResult& result) {
+  const bool carried = CarryOverReadState(channel.Items(), result.items);
+  channel.AdoptFeed(result.feedKind, std::move(result.items), std::move(result.image),
+                    std::move(result.encoding));
+  TakeSuccess(channel, result);
   // What the stored feed does not know yet goes into it at the next save.
   if (carried || result.itemsChanged) channel.itemsChanged = true;
 }
@@ -38,6 +42,9 @@ void TakeEnd(Channel& channel, RefreshResult& result) {
   switch (result.end) {
     case RefreshEnd::Refreshed:
       TakeFreshItems(channel, result);
+      break;
+    case RefreshEnd::Unchanged:
+      TakeSuccess(channel, result);
       break;
     case RefreshEnd::DownloadFailed:
     case RefreshEnd::ParseFailed:
@@ -64,6 +71,7 @@ void TakeEnd(Channel& channel, RefreshResult& result) {
 RefreshOutcome OutcomeOf(RefreshEnd end) {
   switch (end) {
     case RefreshEnd::Refreshed:
+    case RefreshEnd::Unchanged:
     case RefreshEnd::LogoFailed:
       return RefreshOutcome::Refreshed;
     case RefreshEnd::Stopped:

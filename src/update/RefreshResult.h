@@ -22,6 +22,9 @@ namespace tw {
 
 enum class RefreshEnd {
   Refreshed,
+  // The server said the stored feed is current: the channel keeps its items, read marks and
+  // counts, and takes only its update time (and the end of a failure).
+  Unchanged,
   // Nothing was done: the channel has no address, or memory ran out. The channel stays as it was.
   Untouched,
   // The download failed with downloadCode.

@@ -42,8 +42,9 @@ const Leftover kFiles[] = {
     {"Channel9.xml.ahead", Goes::Never},
     {".Channel5.xml.not-random", Goes::Never},
     {"notes.part", Goes::Never},
-    {"Channel5/Story2.htm", Goes::Never},
+    // Podcasts stay until the user deletes them; a story goes once no item refers to it.
     {"Channel5/Podcast1.mp3.part", Goes::Never},
+    {"Channel5/Story2.htm", Goes::AtRefresh},
     {"Channel5/Story1.htm.part", Goes::AtRefresh},
     {"Channel5/EmbedImage1_1.jpg.part", Goes::AtRefresh},
     {"Channel5/.Story1.htm.AbCdEf", Goes::AtRefresh},

@@ -19,6 +19,7 @@
 #include "CliDataFolder.h"
 #include "LocalHttpServer.h"
 #include "RunCli.h"
+#include "StorageNames.h"
 #include "TempDir.h"
 
 namespace tw::test {
@@ -232,7 +233,9 @@ TEST_F(RefreshTest, AStoryThatFindsTheDiskFullIsToldAndFailsTheRun) {
   Subscribe({{"Stories", server.Url("/with-story.xml"), "tw_dwnldStories=\"yes\""}});
   server.Start();
   fs::create_directories(data.Path() / "Channel1");
-  fs::create_symlink("/dev/full", data.Path() / "Channel1" / "Story1.htm.part");
+  const fs::path part =
+      data.Path() / (ToNarrow(StoryFileName(1, ToWide(server.Url("/story.html")))) + ".part");
+  fs::create_symlink("/dev/full", part);
 
   const CliRun run = data.Run({"refresh"});
   EXPECT_EQ(run.exitCode, 1);
@@ -241,7 +244,7 @@ TEST_F(RefreshTest, AStoryThatFindsTheDiskFullIsToldAndFailsTheRun) {
                          "code: -4 (the disk is full)\n"),
             std::string::npos)
       << run.err;
-  EXPECT_FALSE(fs::exists(fs::symlink_status(data.Path() / "Channel1" / "Story1.htm.part")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(part)));
   EXPECT_EQ(TransferLeftovers(data.Path()), std::vector<fs::path>{});
 }
 

@@ -189,6 +189,8 @@ private:
     switch (result.end) {
       case RefreshEnd::Refreshed:
         return "updated";
+      case RefreshEnd::Unchanged:
+        return "unchanged";
       case RefreshEnd::DownloadFailed:
       case RefreshEnd::ParseFailed:
       case RefreshEnd::PasswordUnreadable:
