@@ -10,13 +10,14 @@
 #include "DialogLabel.h"
 #include "DialogPage.h"
 #include "EditMenu.h"
+#include "Resources.h"
 #include "Text.h"
 
 namespace tw {
 
 namespace {
 
-constexpr int kDesignedHeight = 228;
+constexpr int kDesignedHeight = 240;
 constexpr std::size_t kTextLimit = 1039;
 
 QString ToQString(const OptionalText& text) {
@@ -42,25 +43,42 @@ QCheckBox* NewCheckBox(const QString& text, const char* name) {
   return box;
 }
 
+// Kilobytes below a megabyte, rounded up so that a small file never reads as none; megabytes
+// with one decimal above.
+std::u16string DiskUseWords(std::uintmax_t bytes) {
+  constexpr std::uintmax_t kKilobyte = 1024;
+  constexpr std::uintmax_t kMegabyte = 1024 * kKilobyte;
+  if (bytes < kMegabyte) {
+    const std::uintmax_t kilobytes = (bytes + kKilobyte - 1) / kKilobyte;
+    return ResourceString(StringId::SizeInKilobytes, ToWide(std::to_string(kilobytes)));
+  }
+  const std::uintmax_t tenths = (bytes * 10 + kMegabyte / 2) / kMegabyte;
+  const std::string number = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+  return ResourceString(StringId::SizeInMegabytes, ToWide(number));
+}
+
 }  // namespace
 
 ChannelPropertiesDialog::ChannelPropertiesDialog(Channel& channel, const Platform& platform,
-                                                 QWidget* owner)
+                                                 std::uintmax_t offlineBytes, QWidget* owner)
     : FullScreenDialog(QStringLiteral("Properties"), kMenuDialog, SoftKeys::WherePhoneHasThem,
                        BackKey::ErasesInFocusedControl, platform, owner),
       channel_(channel),
       url_(NewEdit("channelUrl")),
       title_(NewEdit("channelTitle")),
       updated_(NewDialogLabel(QString(), LabelWeight::Normal)),
+      diskUse_(NewDialogLabel(QString::fromStdU16String(ResourceString(StringId::OfflineFilesUse,
+                                                                       DiskUseWords(offlineBytes))),
+                              LabelWeight::Normal)),
       userName_(NewEdit("userName")),
       password_(NewEdit("password")),
       showImages_(NewCheckBox(QStringLiteral("Show Embedded images"), "showEmbeddedImages")),
       downloadImages_(
           NewCheckBox(QStringLiteral("Pre-download Embedded images"), "downloadEmbeddedImages")),
       downloadStories_(NewCheckBox(QStringLiteral("Pre-download Stories"), "downloadStories")),
-      downloadPodcasts_(
-          NewCheckBox(QStringLiteral("Pre-download Podcasts"), "downloadPodcasts")) {
+      downloadPodcasts_(NewCheckBox(QStringLiteral("Pre-download Podcasts"), "downloadPodcasts")) {
   updated_->setObjectName(QStringLiteral("lastUpdated"));
+  diskUse_->setObjectName(QStringLiteral("offlineFilesUse"));
   password_->setEchoMode(QLineEdit::Password);
   connect(showImages_, &QCheckBox::clicked, this, &ChannelPropertiesDialog::ShowImagesClicked);
 
@@ -97,6 +115,7 @@ QWidget* ChannelPropertiesDialog::BuildPage() {
   page->Place(*downloadImages_, QRect(16, 188, 128, 10), Placement::Stretched);
   page->Place(*downloadStories_, QRect(4, 200, 140, 10), Placement::Stretched);
   page->Place(*downloadPodcasts_, QRect(4, 212, 140, 10), Placement::Stretched);
+  page->Place(*diskUse_, QRect(4, 228, 140, 8), Placement::Stretched);
   return page;
 }
 
@@ -131,8 +150,9 @@ void ChannelPropertiesDialog::accept() {
   FullScreenDialog::accept();
 }
 
-int ShowChannelProperties(QWidget* owner, Channel& channel, const Platform& platform) {
-  ChannelPropertiesDialog dialog(channel, platform, owner);
+int ShowChannelProperties(QWidget* owner, Channel& channel, const Platform& platform,
+                          std::uintmax_t offlineBytes) {
+  ChannelPropertiesDialog dialog(channel, platform, offlineBytes, owner);
   dialog.exec();
   return 1;
 }

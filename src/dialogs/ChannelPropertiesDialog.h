@@ -1,8 +1,11 @@
 #pragma once
 
 // "Properties" of one channel: its address, title, user name and password and the four
-// offline-content flags, with the time of its last update. Done stores what the boxes show into
+// offline-content flags, with the time of its last update and the disk its offline files use.
+// Done stores what the boxes show into
 // the channel (in memory; the channels file gets it at the next save); Cancel changes nothing.
+
+#include <cstdint>
 
 #include "FullScreenDialog.h"
 
@@ -18,7 +21,9 @@ class ChannelPropertiesDialog : public FullScreenDialog {
   Q_OBJECT
 
 public:
-  ChannelPropertiesDialog(Channel& channel, const Platform& platform, QWidget* owner = nullptr);
+  // offlineBytes: what the files in the channel's folder take (OfflineFilesSize).
+  ChannelPropertiesDialog(Channel& channel, const Platform& platform,
+                          std::uintmax_t offlineBytes = 0, QWidget* owner = nullptr);
 
   void accept() override;
 
@@ -31,6 +36,7 @@ private:
   QLineEdit* url_;
   QLineEdit* title_;
   QLabel* updated_;
+  QLabel* diskUse_;
   QLineEdit* userName_;
   QLineEdit* password_;
   QCheckBox* showImages_;
@@ -40,6 +46,7 @@ private:
 };
 
 // Runs the dialog modally on the channel; always 1, however it ended.
-int ShowChannelProperties(QWidget* owner, Channel& channel, const Platform& platform);
+int ShowChannelProperties(QWidget* owner, Channel& channel, const Platform& platform,
+                          std::uintmax_t offlineBytes);
 
 }  // namespace tw

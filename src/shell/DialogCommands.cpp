@@ -3,6 +3,7 @@
 #include "AboutBox.h"
 #include "AppObjects.h"
 #include "CategoryScreen.h"
+#include "ChannelFiles.h"
 #include "ChannelPropertiesDialog.h"
 #include "ChannelStore.h"
 #include "CommandDispatcher.h"
@@ -22,7 +23,8 @@ namespace {
 // the channels file.
 void ShowPropertiesOf(const ChannelPtr& channel, const ScreenCommandContext& context) {
   if (!channel) return;
-  ShowChannelProperties(&context.window, *channel, context.platform);
+  ShowChannelProperties(&context.window, *channel, context.platform,
+                        OfflineFilesSize(channel->ID, context.objects.Layout()));
   ChannelStore& store = context.objects.Store();
   context.objects.Category().UpdateChannel(*channel, store.view.newChannelsOnly);
   context.objects.Saving().Changed();
@@ -43,12 +45,10 @@ DialogContext DialogContextOf(const ScreenCommandContext& context) {
 
 void AddDialogCommands(const ScreenCommandContext& context) {
   CommandDispatcher& commands = context.commands;
-  commands.AddGlobal(kCommandAbout, [context] {
-    ShowAboutBox(&context.window, DialogContextOf(context));
-  });
-  commands.Add(kCommandOptions, ScreenId::Category, [context] {
-    ShowOptions(&context.window, DialogContextOf(context));
-  });
+  commands.AddGlobal(kCommandAbout,
+                     [context] { ShowAboutBox(&context.window, DialogContextOf(context)); });
+  commands.Add(kCommandOptions, ScreenId::Category,
+               [context] { ShowOptions(&context.window, DialogContextOf(context)); });
   commands.Add(kCommandChannelProperties, ScreenId::Category, [context] {
     ShowPropertiesOf(context.objects.Category().SelectedChannel(), context);
   });

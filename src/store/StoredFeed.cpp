@@ -146,10 +146,6 @@ bool ReadStoredFeed(Channel& channel, const std::filesystem::path& storedFeed) {
   return Guarded([&] { return ReadFeedFile(channel, storedFeed, Annotations::Kept); });
 }
 
-bool ReadDownloadedFeed(Channel& channel, const std::filesystem::path& downloaded) {
-  return Guarded([&] { return ReadFeedFile(channel, downloaded, Annotations::Dropped); });
-}
-
 FeedItemList ReadStoredItemState(const std::filesystem::path& storedFeed) {
   try {
     XmlDocument document;

@@ -19,11 +19,6 @@ namespace tw {
 // the carried flags differ from what the file says, the channel's itemsChanged is set, so that
 // the next save writes them into the file.
 bool ReadStoredFeed(Channel& channel, const std::filesystem::path& storedFeed);
-// The same for a copy of the feed as its server sent it, which is no stored feed yet: what it says
-// of read marks and pictures is the publisher's, not the user's, so its items come unread and
-// without pictures of ours before the carry-over. When the copy claimed any of that, the
-// channel's itemsChanged is set, so that writing the item state into the copy replaces the claim.
-bool ReadDownloadedFeed(Channel& channel, const std::filesystem::path& downloaded);
 // The items of the stored feed with only what tells them apart and their read marks, for a fresh
 // copy to take the marks from; none when it does not read.
 FeedItemList ReadStoredItemState(const std::filesystem::path& storedFeed);
@@ -38,9 +33,11 @@ enum class FeedKept {
   Failed,
 };
 
-// A copy of the feed just downloaded, read once: its items go to the channel as ReadDownloadedFeed
-// gives them, and the document stays, so that their state is written into it and the whole saved
-// as the stored feed, without reading either file again.
+// A copy of the feed as its server sent it, which is no stored feed yet, read once: what it says
+// of read marks and pictures is the publisher's, not the user's, so its items come to the channel
+// unread and without pictures of ours before the carry-over. The document stays, so that their
+// state is written into it and the whole saved as the stored feed, without reading either file
+// again.
 class DownloadedFeed {
 public:
   bool Read(Channel& channel, const std::filesystem::path& downloaded);

@@ -16,10 +16,12 @@
 
 namespace tw {
 
-// How the feeds of a refresh of all channels are fetched ahead of their processing.
+// How the feeds of a refresh of all channels are fetched ahead of their processing, and with
+// them the channels' logos, pictures and stories: the one place that says how many transfers run.
+// A server gets as many at once as browsers open to one host over HTTP/1.1.
 struct FetchAheadLimits {
-  int atOnce = 8;
-  int perHost = 2;
+  int atOnce = 16;
+  int perHost = 6;
   // How many channels beyond the one being processed may be fetched: enough that every server
   // has feeds in reach when neighbours in the order share one, few enough that a stop has little
   // to throw away.

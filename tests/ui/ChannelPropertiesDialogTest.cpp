@@ -53,10 +53,10 @@ struct Fields {
 };
 
 Fields FieldsOf(const Channel& channel) {
-  return {channel.xmlUrl,           channel.title,        channel.userName,
-          channel.password,         channel.updateValue,  channel.updateUnit,
-          channel.showEmbedImages,  channel.dwnldEmbedImages, channel.dwnldStories,
-          channel.dwnldPodcasts};
+  return {
+      channel.xmlUrl,       channel.title,        channel.userName,        channel.password,
+      channel.updateValue,  channel.updateUnit,   channel.showEmbedImages, channel.dwnldEmbedImages,
+      channel.dwnldStories, channel.dwnldPodcasts};
 }
 
 template <typename Control>
@@ -80,8 +80,9 @@ void Click(QWidget& dialog, const char* name) {
 }
 
 struct ShownDialog {
-  explicit ShownDialog(Channel& channel, const Platform& platform = kDesktopPlatform)
-      : dialog(channel, platform) {
+  explicit ShownDialog(Channel& channel, const Platform& platform = kDesktopPlatform,
+                       std::uintmax_t offlineBytes = 0)
+      : dialog(channel, platform, offlineBytes) {
     dialog.resize(240, 320);
     dialog.show();
     if (!QTest::qWaitForWindowExposed(&dialog)) qFatal("dialog not shown");
@@ -95,6 +96,22 @@ class ChannelPropertiesDialogTest : public QObject {
   Q_OBJECT
 
 private slots:
+  void showsTheDiskItsOfflineFilesUse() {
+    auto channel = SampleChannel();
+    const std::pair<std::uintmax_t, const char*> cases[] = {
+        {0, "Offline files: 0 KB"},
+        {1, "Offline files: 1 KB"},
+        {1024 * 1024 - 1, "Offline files: 1024 KB"},
+        {3 * 1024 * 1024 / 2, "Offline files: 1.5 MB"},
+    };
+    for (const auto& [bytes, text] : cases) {
+      ShownDialog shown(*channel, kDesktopPlatform, bytes);
+      const auto* use = shown.dialog.findChild<QLabel*>(QStringLiteral("offlineFilesUse"));
+      QVERIFY(use);
+      QCOMPARE(use->text(), QString::fromLatin1(text));
+      QVERIFY(use->isVisible());
+    }
+  }
   void showsTheChannelAsItIs() {
     auto channel = SampleChannel();
     ShownDialog shown(*channel);
@@ -163,8 +180,16 @@ private slots:
     QVERIFY(test::ClickSoftKey(shown.dialog, QStringLiteral("Done")));
 
     QCOMPARE(shown.dialog.result(), int(QDialog::Accepted));
-    const Fields expected{u"https://example.net/tides.rss", u"Tide Tables", u"harbourmaster",
-                          u"n3w-secret", 15, UpdateUnit::Minutes, true, false, true, false};
+    const Fields expected{u"https://example.net/tides.rss",
+                          u"Tide Tables",
+                          u"harbourmaster",
+                          u"n3w-secret",
+                          15,
+                          UpdateUnit::Minutes,
+                          true,
+                          false,
+                          true,
+                          false};
     QVERIFY(FieldsOf(*channel) == expected);
     QCOMPARE(channel->ID, 7);
   }
@@ -199,12 +224,12 @@ private slots:
     QTest::addColumn<bool>("downloadBoxEnabled");
     const QString show = QStringLiteral("showEmbeddedImages");
     const QString download = QStringLiteral("downloadEmbeddedImages");
-    QTest::newRow("unchecking show clears both") << true << true << QStringList{show} << false
-                                                 << false << false;
+    QTest::newRow("unchecking show clears both")
+        << true << true << QStringList{show} << false << false << false;
     QTest::newRow("checking show checks download too")
         << false << false << QStringList{show} << true << true << true;
-    QTest::newRow("download unchecked alone") << true << true << QStringList{download} << true
-                                              << false << true;
+    QTest::newRow("download unchecked alone")
+        << true << true << QStringList{download} << true << false << true;
     QTest::newRow("off and on again checks download")
         << true << false << QStringList{show, show} << true << true << true;
     QTest::newRow("download kept from the file is not stored without show")

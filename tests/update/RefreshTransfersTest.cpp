@@ -153,9 +153,11 @@ TEST_F(RefreshTransfersTest, ALogoThatDoesNotArriveCostsTheChannelNothingButSays
   EXPECT_EQ(StrayFiles(), Lines{});
 }
 
-// Four pictures of one server, in two items: they come two at a time, the most one server is
-// sent, and the texts come out as a refresh of the channel alone makes them.
-TEST_F(RefreshTransfersTest, InARunAChannelsPicturesComeTwoAtATimeFromOneServer) {
+// Eight pictures of one server, in two items: they come as many at a time as one server is sent,
+// and the texts come out as a refresh of the channel alone makes them.
+TEST_F(RefreshTransfersTest, InARunAChannelsPicturesComeAsManyAtATimeAsOneServerIsSent) {
+  const int perHost = FetchAheadLimits{}.perHost;
+  ASSERT_LT(perHost, 8);
   std::mutex mutex;
   std::condition_variable changed;
   int inFlight = 0;
@@ -166,8 +168,8 @@ TEST_F(RefreshTransfersTest, InARunAChannelsPicturesComeTwoAtATimeFromOneServer)
                           std::unique_lock lock(mutex);
                           mostInFlight = std::max(mostInFlight, ++inFlight);
                           changed.notify_all();
-                          // Held a moment so that a third one would show if it were let through.
-                          changed.wait_for(lock, 100ms, [&] { return mostInFlight > 2; });
+                          // Held a moment so that one more would show if it were let through.
+                          changed.wait_for(lock, 100ms, [&] { return mostInFlight > perHost; });
                           --inFlight;
                         }
                         response.set_content("GIF" + std::string(request.matches[1]), "image/gif");
@@ -178,9 +180,9 @@ TEST_F(RefreshTransfersTest, InARunAChannelsPicturesComeTwoAtATimeFromOneServer)
   Serve("/feed", R"(<?xml version="1.0" encoding="UTF-8"?>
 <rss version="2.0"><channel><title>Pictures</title><link>https://example.org/</link>
 <item><title>One</title><link>https://example.org/1</link><description>)" +
-                     picture(1) + picture(2) + R"(</description></item>
+                     picture(1) + picture(2) + picture(3) + picture(4) + R"(</description></item>
 <item><title>Two</title><link>https://example.org/2</link><description>)" +
-                     picture(3) + picture(4) + R"(</description></item>
+                     picture(5) + picture(6) + picture(7) + picture(8) + R"(</description></item>
 </channel></rss>
 )");
   server.Start();
@@ -193,7 +195,7 @@ TEST_F(RefreshTransfersTest, InARunAChannelsPicturesComeTwoAtATimeFromOneServer)
   EXPECT_EQ(tally->refreshed, 1);
   {
     const std::lock_guard lock(mutex);
-    EXPECT_EQ(mostInFlight, 2);
+    EXPECT_EQ(mostInFlight, perHost);
   }
   EXPECT_EQ(observer.Lines(1), Refreshed());
   const std::u16string base = ToWide(server.Url(""));
@@ -201,8 +203,8 @@ TEST_F(RefreshTransfersTest, InARunAChannelsPicturesComeTwoAtATimeFromOneServer)
   for (int item = 0; item < 2; ++item) {
     std::u16string expected;
     std::vector<std::u16string> names;
-    for (int number = 1; number <= 2; ++number) {
-      const int picture = item * 2 + number;
+    for (int number = 1; number <= 4; ++number) {
+      const int picture = item * 4 + number;
       const std::u16string address = base + u"/pic/" + IntToText(picture) + u".gif";
       const std::u16string name = EmbeddedImageFileName(1, address);
       EXPECT_EQ(test::ReadFileBytes(Data(name)), "GIF" + std::to_string(picture));
