@@ -2,7 +2,11 @@
 # Times `tidewire-cli refresh` of generated feeds (200 feeds of 50 items) served from 127.0.0.1 with
 # 0 ms and 50 ms added per request, against newsboat 2.21 `-x reload` with reload-threads 1 and 8
 # on the same feeds, each run on a fresh data folder or cache, alternating, and prints the medians
-# of wall time, CPU time (user + sys) and peak memory with the ratios to newsboat.
+# of wall time, CPU time (user + sys), peak memory and requests with the ratios to newsboat.
+# Each run refreshes three times with nothing changed in between, from servers that send ETag and
+# Last-Modified and answer a request that names them with 304: the first refresh fetches
+# everything, the second and third are the everyday case. newsboat's third reload is the first
+# with validators it kept, so it is its unchanged figure.
 #
 #   bench/refresh.sh              RUNS=3 DELAYS="0 50" FEEDS=200 ITEMS=50
 #   MODES="defaults feeds-only"   Tidewire as a new subscription has it (embedded images fetched)
@@ -72,7 +76,7 @@ results="$work/results.txt"
 # serve DIR DELAY: starts one more server on a port the system picks and adds it to `ports`.
 serve() {
   local out="$work/serve.out.${#server_pids[@]}" port=""
-  python3 "$server" "$1" --port 0 --delay-ms "$2" --duration "$server_life" \
+  python3 "$server" "$1" --port 0 --delay-ms "$2" --duration "$server_life" --etag \
     >"$out" 2>>"$work/serve.err" &
   server_pids+=($!)
   for _ in $(seq 100); do
@@ -136,23 +140,30 @@ measure() {
     "requests=$(($(served) - before))" | tee -a "$results"
 }
 
+refreshes=(1 2 3)
+
 run_tidewire() {
-  local mode=$1 feeds_dir=$2 data="$work/tidewire-$1"
+  local mode=$1 feeds_dir=$2 data="$work/tidewire-$1" pass
   rm -rf "$data"
   "$cli" --data-dir "$data" import "$feeds_dir/feeds.opml" >/dev/null
   if [ "$mode" = feeds-only ]; then
     sed -i 's/tw_dwnldEmbedImages="yes"/tw_dwnldEmbedImages="no"/g' "$data/TWChannels.opml"
   fi
-  measure "delay=$delay origins=$origins tool=tidewire-$mode" "$cli" --data-dir "$data" refresh
+  for pass in "${refreshes[@]}"; do
+    measure "delay=$delay origins=$origins tool=tidewire-$mode pass=$pass" \
+      "$cli" --data-dir "$data" refresh
+  done
 }
 
 run_newsboat() {
-  local threads=$1 feeds_dir=$2 state="$work/newsboat-$1"
+  local threads=$1 feeds_dir=$2 state="$work/newsboat-$1" pass
   rm -rf "$state"
   mkdir -p "$state"
   printf 'reload-threads %d\n' "$threads" >"$state/config"
-  measure "delay=$delay origins=$origins tool=newsboat-$threads" newsboat -u "$feeds_dir/urls.txt" \
-    -c "$state/cache.db" -C "$state/config" -x reload
+  for pass in "${refreshes[@]}"; do
+    measure "delay=$delay origins=$origins tool=newsboat-$threads pass=$pass" \
+      newsboat -u "$feeds_dir/urls.txt" -c "$state/cache.db" -C "$state/config" -x reload
+  done
 }
 
 for delay in $delays; do
@@ -172,10 +183,23 @@ for delay in $delays; do
   done
 done
 
-# median DELAY ORIGINS TOOL FIELD: the median of one field over the runs of one tool at one delay
-# and number of servers.
+# median DELAY ORIGINS TOOL PASS FIELD: the median of one field over the runs of one tool's
+# refresh number PASS at one delay and number of servers.
 median() {
-  sed -n "s/^delay=$1 origins=$2 tool=$3 .*$4=\([0-9.]*\).*/\1/p" "$results" | median_of
+  sed -n "s/^delay=$1 origins=$2 tool=$3 pass=$4 .*$5=\([0-9.]*\).*/\1/p" "$results" | median_of
+}
+
+# ratio LABEL TOOL PASS OTHER OTHER_PASS: speed, CPU and peak memory of one against the other.
+ratio() {
+  awk -v label="$1" -v tw_wall="$(median "$delay" "$origins" "$2" "$3" wall)" \
+    -v nb_wall="$(median "$delay" "$origins" "$4" "$5" wall)" \
+    -v tw_cpu="$(median "$delay" "$origins" "$2" "$3" cpu)" \
+    -v nb_cpu="$(median "$delay" "$origins" "$4" "$5" cpu)" \
+    -v tw_kb="$(median "$delay" "$origins" "$2" "$3" peak_kb)" \
+    -v nb_kb="$(median "$delay" "$origins" "$4" "$5" peak_kb)" 'BEGIN {
+    printf "  %s: %.3gx its speed, CPU %.2f of it, peak memory %.2f of it\n",
+      label, nb_wall / tw_wall, tw_cpu / (nb_cpu > 0 ? nb_cpu : 0.01), tw_kb / nb_kb
+  }'
 }
 
 echo
@@ -183,28 +207,37 @@ echo "medians of $runs runs, $feeds feeds x $items items from 127.0.0.1"
 for delay in $delays; do
   for origins in $origins_list; do
     echo "delay $delay ms, $origins server(s):"
-    printf '  %-20s %8s %8s %8s %9s\n' tool "wall s" "cpu s" "peak MB" requests
+    printf '  %-20s %5s %8s %8s %8s %9s\n' tool pass "wall s" "cpu s" "peak MB" requests
     for tool in $(for mode in $modes; do echo "tidewire-$mode"; done) newsboat-1 newsboat-8; do
-      printf '  %-20s %8.2f %8.2f %8.1f %9d\n' "$tool" "$(median "$delay" "$origins" "$tool" wall)" \
-        "$(median "$delay" "$origins" "$tool" cpu)" \
-        "$(awk -v k="$(median "$delay" "$origins" "$tool" peak_kb)" 'BEGIN { print k / 1024 }')" \
-        "$(median "$delay" "$origins" "$tool" requests)"
+      for pass in "${refreshes[@]}"; do
+        printf '  %-20s %5s %8.2f %8.2f %8.1f %9d\n' "$tool" "$pass" \
+          "$(median "$delay" "$origins" "$tool" "$pass" wall)" \
+          "$(median "$delay" "$origins" "$tool" "$pass" cpu)" \
+          "$(awk -v k="$(median "$delay" "$origins" "$tool" "$pass" peak_kb)" 'BEGIN { print k / 1024 }')" \
+          "$(median "$delay" "$origins" "$tool" "$pass" requests)"
+      done
     done
     for mode in $modes; do
       for threads in 1 8; do
-        awk -v tw="tidewire-$mode" -v nb="newsboat-$threads" \
-          -v tw_wall="$(median "$delay" "$origins" "tidewire-$mode" wall)" \
-          -v nb_wall="$(median "$delay" "$origins" "newsboat-$threads" wall)" \
-          -v tw_cpu="$(median "$delay" "$origins" "tidewire-$mode" cpu)" \
-          -v nb_cpu="$(median "$delay" "$origins" "newsboat-$threads" cpu)" \
-          -v tw_kb="$(median "$delay" "$origins" "tidewire-$mode" peak_kb)" \
-          -v nb_kb="$(median "$delay" "$origins" "newsboat-$threads" peak_kb)" 'BEGIN {
-          printf "  %s against %s: %.3gx its speed, CPU %.2f of it, peak memory %.2f of it\n",
-            tw, nb, nb_wall / tw_wall, tw_cpu / nb_cpu, tw_kb / nb_kb
-        }'
+        ratio "tidewire-$mode first against newsboat-$threads first" "tidewire-$mode" 1 \
+          "newsboat-$threads" 1
+        ratio "tidewire-$mode unchanged against newsboat-$threads unchanged" "tidewire-$mode" 3 \
+          "newsboat-$threads" 3
       done
     done
+    # What the limits allow: every request waits the delay, 16 at once and 6 to one server.
+    awk -v d="$delay" -v o="$origins" -v first="$(median "$delay" "$origins" tidewire-feeds-only 1 requests)" \
+      -v same="$(median "$delay" "$origins" tidewire-defaults 3 requests)" \
+      -v w1="$(median "$delay" "$origins" tidewire-feeds-only 1 wall)" \
+      -v w3="$(median "$delay" "$origins" tidewire-defaults 3 wall)" 'BEGIN {
+      at_once = o * 6 < 16 ? o * 6 : 16
+      if (d == 0) exit
+      f1 = first / at_once * d / 1000; f3 = same / at_once * d / 1000
+      printf "  floor of the limits (%d at once): first feeds-only %.2f s (%.2fx), unchanged %.2f s (%.2fx)\n",
+        at_once, f1, w1 / f1, f3, w3 / f3
+    }'
   done
 done
-echo "targets: at 0 ms 4x the speed of newsboat-1, at 50 ms 2.5x the speed of newsboat-8,"
-echo "CPU at most 0.20 of newsboat's, peak memory below newsboat's"
+echo "targets: unchanged in the defaults at most 1 request per channel; unchanged at 50 ms on 4"
+echo "servers 3x the speed of newsboat-8 unchanged, on 1 server within 1.2x of the floor; first"
+echo "feeds-only at 50 ms on 4 servers 2.5x the speed of newsboat-8 and within 1.2x of the floor"
