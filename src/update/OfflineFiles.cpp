@@ -101,9 +101,8 @@ private:
         return StoryNameOf(channel_, item);
       case OfflineFileKind::Podcast:
         // The extension tells the enclosure the file was fetched from.
-        if (!item.HasEnclosure() ||
-            PodcastFileNameAt(channel_.ID, place.itemIndex, *item.enclosureUrl, item.mediaKind) !=
-                name) {
+        if (!item.HasEnclosure() || PodcastFileNameAt(channel_.ID, place.itemIndex,
+                                                      *item.enclosureUrl, item.mediaKind) != name) {
           return std::nullopt;
         }
         return PodcastNameOf(channel_, item);

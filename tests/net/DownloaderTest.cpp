@@ -205,8 +205,8 @@ TEST_F(DownloaderTest, AConditionalRequestIsAnsweredByTheFileOrByNotModified) {
     EXPECT_FALSE(std::filesystem::exists(PartPath()));
     const Validators given = c.path == "/bare" ? Validators{} : Validators{etag, date};
     EXPECT_EQ(result.validators, given);
-    EXPECT_EQ(log_.Header(c.path, "If-None-Match"),
-              c.ifChanged && !c.ifChanged->etag.empty() ? std::optional(c.ifChanged->etag)
+    EXPECT_EQ(log_.Header(c.path, "If-None-Match"), c.ifChanged && !c.ifChanged->etag.empty()
+                                                        ? std::optional(c.ifChanged->etag)
                                                         : std::nullopt);
   }
   // A kept validator that would end the header line is never sent.

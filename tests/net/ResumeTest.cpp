@@ -174,11 +174,12 @@ TEST_F(ResumeTest, APartGoesOnOnlyForItsAddressAndOnlyWhileTheServersFileIsTheSa
       response.set_content(body_, "audio/mpeg");
       return;
     }
-    response.set_chunked_content_provider("audio/mpeg", [this](std::size_t, httplib::DataSink& sink) {
-      sink.write(body_.data(), body_.size());
-      sink.done();
-      return true;
-    });
+    response.set_chunked_content_provider("audio/mpeg",
+                                          [this](std::size_t, httplib::DataSink& sink) {
+                                            sink.write(body_.data(), body_.size());
+                                            sink.done();
+                                            return true;
+                                          });
   });
   server_.Start();
   struct Case {
@@ -201,7 +202,9 @@ TEST_F(ResumeTest, APartGoesOnOnlyForItsAddressAndOnlyWhileTheServersFileIsTheSa
              c.validator);
     EXPECT_TRUE(Fetch(server_.Url("/ep2.mp3"), PodcastOptions()).success);
     EXPECT_TRUE(Holds(target_, body_));
-    if (c.resumed) EXPECT_EQ(log_.Header("/ep2.mp3", "Range"), "bytes=12000-");
+    if (c.resumed) {
+      EXPECT_EQ(log_.Header("/ep2.mp3", "Range"), "bytes=12000-");
+    }
     EXPECT_FALSE(std::filesystem::exists(PartPath()));
     std::filesystem::remove(target_);
   }
@@ -209,15 +212,16 @@ TEST_F(ResumeTest, APartGoesOnOnlyForItsAddressAndOnlyWhileTheServersFileIsTheSa
 
 // A broken transfer notes whose part it kept, so the next one asks for the rest of that file.
 TEST_F(ResumeTest, ABrokenTransferTagsItsPartWithTheAnswersValidator) {
-  server_.Routes().Get("/ep.mp3", [&](const httplib::Request& request, httplib::Response& response) {
-    log_.Add(request);
-    response.set_header("ETag", "\"e1\"");
-    response.set_content_provider(body_.size(), "audio/mpeg",
-                                  [this](std::size_t, std::size_t, httplib::DataSink& sink) {
-                                    sink.write(body_.data(), 12000);
-                                    return false;
-                                  });
-  });
+  server_.Routes().Get(
+      "/ep.mp3", [&](const httplib::Request& request, httplib::Response& response) {
+        log_.Add(request);
+        response.set_header("ETag", "\"e1\"");
+        response.set_content_provider(body_.size(), "audio/mpeg",
+                                      [this](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                        sink.write(body_.data(), 12000);
+                                        return false;
+                                      });
+      });
   server_.Start();
   EXPECT_FALSE(Fetch(server_.Url("/ep.mp3"), PodcastOptions()).success);
   const std::optional<ResumePoint> point =

@@ -10,8 +10,8 @@
 #include "AppOptions.h"
 #include "ChannelFiles.h"
 #include "FakeVolumes.h"
-#include "StorageNames.h"
 #include "StorageLayout.h"
+#include "StorageNames.h"
 #include "TempDir.h"
 
 namespace tw {

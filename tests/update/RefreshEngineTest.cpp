@@ -129,10 +129,11 @@ TEST_F(RefreshEngineTest, AWholeRefreshFetchesTheFeedTheLogoAndEveryOfflineStepI
 
   const std::u16string base = ToWide(server.Url(""));
   EXPECT_EQ(test::ReadFileBytes(Data(u"Image7.png")), "PNG");
-  EXPECT_EQ(test::ReadFileBytes(Data(EmbeddedImageFileName(7, base + u"/img/a.jpg"))),
-            "JPG");
-  EXPECT_EQ(test::ReadFileBytes(Data(*StoryNameOf(*channel, *channel->Items()[0]))), "<html>1</html>");
-  EXPECT_EQ(test::ReadFileBytes(Data(*StoryNameOf(*channel, *channel->Items()[1]))), "<html>2</html>");
+  EXPECT_EQ(test::ReadFileBytes(Data(EmbeddedImageFileName(7, base + u"/img/a.jpg"))), "JPG");
+  EXPECT_EQ(test::ReadFileBytes(Data(*StoryNameOf(*channel, *channel->Items()[0]))),
+            "<html>1</html>");
+  EXPECT_EQ(test::ReadFileBytes(Data(*StoryNameOf(*channel, *channel->Items()[1]))),
+            "<html>2</html>");
   EXPECT_EQ(test::ReadFileBytes(Data(PodcastFileName(7, base + u"/media/one.mp3", 1))), "MP3!!");
   ASSERT_EQ(channel->Items().size(), 2u);
   EXPECT_NE(channel->Items()[0]->description->find(u"file://"), std::u16string::npos);
