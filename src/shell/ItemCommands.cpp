@@ -26,13 +26,8 @@ enum class Reading { Gone, WasRead, WasUnread };
 
 // An item a refresh has taken away is left alone.
 Reading MarkRead(Channel& channel, const ItemKey& key) {
-  FeedItem* item = channel.ItemOf(key);
-  if (!item) return Reading::Gone;
-  if (item->read) return Reading::WasRead;
-  item->read = true;
-  channel.SetNewItemCount(channel.NewItemCount() - 1);
-  channel.itemsChanged = true;
-  return Reading::WasUnread;
+  if (!channel.ItemOf(key)) return Reading::Gone;
+  return channel.MarkItem(key, true) ? Reading::WasUnread : Reading::WasRead;
 }
 
 class ItemCommands {

@@ -18,6 +18,7 @@
 #include "CategoryScreen.h"
 #include "ChannelStore.h"
 #include "CommandIds.h"
+#include "CommandKeys.h"
 #include "DesktopBars.h"
 #include "DialogCommands.h"
 #include "HeadlinesCommands.h"
@@ -30,6 +31,7 @@
 #include "OptionsSaving.h"
 #include "PageCommands.h"
 #include "PodcastCommands.h"
+#include "ReadMarkCommands.h"
 #include "RefreshEngine.h"
 #include "Resources.h"
 #include "SoftKeyBar.h"
@@ -48,22 +50,10 @@ constexpr int kAutoUpdateIntervalMs = 30 * 1000;
 constexpr QSize kDefaultSize(480, 640);
 constexpr int kBarsUpdateIntervalMs = 500;
 
-struct Accelerator {
-  QKeyCombination keys;
-  int command;
-};
-
-constexpr Accelerator kAccelerators[] = {
-    {Qt::CTRL | Qt::Key_A, kCommandAbout},
-    {Qt::CTRL | Qt::Key_Q, kCommandClose},
-    {QKeyCombination(Qt::Key_F1), kCommandHelp},
-};
-
-// The keys the menu bar shows beside a command.
+// The keys the menu bar shows beside a command: the first of the key table's, and Escape for Back.
 QKeySequence AcceleratorOf(int command) {
-  for (const Accelerator& accelerator : kAccelerators) {
-    if (accelerator.command == command) return QKeySequence(accelerator.keys);
-  }
+  const QList<QKeySequence> keys = KeySequencesOf(MenuResources::Embedded(), command);
+  if (!keys.isEmpty()) return keys.front();
   return command == kCommandBack ? QKeySequence(Qt::Key_Escape) : QKeySequence();
 }
 
@@ -143,7 +133,7 @@ MainWindow::MainWindow(AppObjects& objects, const Platform& platform, MessageBox
           [this](QWidget*, QWidget* focus) { FollowFocus(focus); });
   barsTimer_.setInterval(kBarsUpdateIntervalMs);
   connect(&barsTimer_, &QTimer::timeout, this, &MainWindow::UpdateBars);
-  // Accelerators, Back and help are read before any control sees the key, so that they work
+  // The command keys and Back are read before any control sees the key, so that they work
   // wherever the focus is (Ctrl+A would otherwise select the text of a page).
   qApp->installEventFilter(this);
 
@@ -185,6 +175,7 @@ void MainWindow::AddCommands() {
   AddPageCommands(screens);
   AddHeadlinesCommands(screens);
   AddItemCommands(screens, links_);
+  AddReadMarkCommands(screens);
   AddPodcastCommands(screens, links_);
   AddDialogCommands(screens);
   commands_.Add(kCommandNew, ScreenId::Category, [this] {
@@ -368,8 +359,8 @@ void MainWindow::Layout() {
   // The welcome page stays a screen of its own.
   const bool reading = current_ != ScreenId::None && current_ != ScreenId::Welcome;
   const bool sideBySide =
-      reading && ShowsSideBySide(ViewLayoutOf(objects_.Store().Options().ViewLayout), width(),
-                                 sideBySide_);
+      reading &&
+      ShowsSideBySide(ViewLayoutOf(objects_.Store().Options().ViewLayout), width(), sideBySide_);
   const bool rearranged = sideBySide != sideBySide_;
   if (rearranged) Arrange(sideBySide);
   if (softKeys_) softKeys_->setVisible(!sideBySide_);
@@ -522,13 +513,36 @@ void MainWindow::ShutDown() {
   emit exitRequested(0);
 }
 
+bool MainWindow::Offered(int command) const {
+  const ScreenId screen = CommandScreen(command);
+  if (screen == ScreenId::None) return false;
+  const MenuItemState* state = FindMenuState(menuStates_.StatesFor(screen), command);
+  return !state || (state->enabled && !state->removed);
+}
+
+bool MainWindow::PressKey(const CommandKey& key) {
+  switch (key.target) {
+    case CommandKey::Target::LeftSoftKey:
+      if (!softKeys_) return false;
+      softKeys_->PressLeft();
+      return true;
+    case CommandKey::Target::RightSoftKey:
+      if (!softKeys_) return false;
+      softKeys_->PressRight();
+      return true;
+    case CommandKey::Target::Command:
+      // A greyed or removed item's key does nothing, as the item does.
+      return Offered(key.command) && RunCommand(key.command);
+  }
+  return false;
+}
+
 bool MainWindow::HandleKey(const QKeyEvent& key, QWidget* watched) {
   const QKeyCombination keys = Keys(key);
-  for (const Accelerator& accelerator : kAccelerators) {
-    if (keys == accelerator.keys) {
-      RunCommand(accelerator.command);
-      return true;
-    }
+  // One key may name commands of several screens: the first the screen shown offers takes it, and
+  // a key no command takes goes on to the control with the focus.
+  for (const CommandKey& command : menus_.Resources().Keys()) {
+    if (KeySequence(command.keys) == QKeySequence(keys) && PressKey(command)) return true;
   }
   if (keys == QKeyCombination(Qt::Key_Escape)) {
     BackKey();

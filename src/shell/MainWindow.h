@@ -2,9 +2,9 @@
 
 // The program's one top-level window. It shows one screen at a time above the soft-key bar, or on
 // a wide window the channels, the headlines and the page side by side under a menu bar and a
-// toolbar. It receives every command (soft keys, the Menu popup, the menu bar, accelerators) and
-// routes it by the current screen: side by side, the pane with the focus, or the pane nearest to it
-// that offers the command. On its way out it closes the store, which saves it.
+// toolbar. It receives every command (soft keys, the Menu popup, the menu bar, the command keys)
+// and routes it by the current screen: side by side, the pane with the focus, or the pane nearest
+// to it that offers the command. On its way out it closes the store, which saves it.
 
 #include <QPointer>
 #include <QTimer>
@@ -117,6 +117,11 @@ private:
   bool HandlePaneKey(QKeyCombination keys, QWidget* watched);
   // Into the options, as the panes are left.
   void KeepPaneSizes();
+  // False when no screen takes such a command, or the key has no soft key to press.
+  bool PressKey(const CommandKey& key);
+  // The screen the command goes to offers it: its menu item, if it has one, is neither greyed nor
+  // gone.
+  bool Offered(int command) const;
 
   void Back();
   void BackKey();

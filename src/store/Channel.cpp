@@ -113,6 +113,15 @@ void Channel::MarkAllItems(bool read) {
   itemsChanged = true;
 }
 
+bool Channel::MarkItem(const ItemKey& key, bool read) {
+  FeedItem* item = ItemOf(key);
+  if (!item || item->read == read) return false;
+  item->read = read;
+  SetNewItemCount(newItemCount_ + (read ? -1 : 1));
+  itemsChanged = true;
+  return true;
+}
+
 void CopyChannel(const Channel& source, Channel& destination, bool withItems) {
   destination.title = source.title;
   destination.xmlUrl = source.xmlUrl;

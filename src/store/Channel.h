@@ -127,6 +127,9 @@ public:
   std::int32_t CountReadItems() const;
   // Marks every item read or unread and sets the new-item count to match.
   void MarkAllItems(bool read);
+  // The item's read flag, with the count of new items and the change mark; false, and nothing
+  // changed, for an item that is gone or already so.
+  bool MarkItem(const ItemKey& key, bool read);
 
 private:
   static std::uint64_t NewItemListId();

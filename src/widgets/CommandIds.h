@@ -6,7 +6,7 @@
 
 namespace tw {
 
-inline constexpr int kCommandClose = 1;  // Ctrl+Q, and "Done" in dialogs
+inline constexpr int kCommandClose = 1;  // "Done" in dialogs
 inline constexpr int kCommandCancel = 2;
 inline constexpr int kCommandMenu = 1001;  // the right soft key that opens the Menu popup
 inline constexpr int kCommandAbout = 40003;
@@ -24,6 +24,8 @@ inline constexpr int kCommandDeleteChannel = 40109;
 inline constexpr int kCommandChannelProperties = 40036;
 inline constexpr int kCommandMarkAllRead = 40034;
 inline constexpr int kCommandMarkAllUnread = 40035;
+// The headlines and item screens: Mark as Read, or as Unread, of one item.
+inline constexpr int kCommandMarkItem = 41200;
 
 // The headlines screen.
 inline constexpr int kCommandRefreshChannel = 40104;

@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <cstddef>
 
+#include "CommandKeys.h"
+
 namespace tw {
 
 namespace {
@@ -32,6 +34,9 @@ void MenuLibrary::AppendItems(QMenu& target, const MenuItem& popup) {
       case MenuItem::Kind::Command: {
         QAction* action = target.addAction(ToQString(item.text));
         action->setData(item.command);
+        action->setShortcuts(KeySequencesOf(resources_, item.command));
+        // The window reads the keys itself, for the screen shown; the item only shows them.
+        action->setShortcutContext(Qt::WidgetShortcut);
         const int command = item.command;
         connect(action, &QAction::triggered, this,
                 [this, command] { emit commandChosen(command); });

@@ -10,6 +10,8 @@ extern const unsigned char twMenuTable[];
 extern const std::size_t twMenuTableSize;
 extern const unsigned char twMenuBarTable[];
 extern const std::size_t twMenuBarTableSize;
+extern const unsigned char twKeyTable[];
+extern const std::size_t twKeyTableSize;
 
 namespace tw {
 
@@ -79,6 +81,22 @@ std::optional<SoftKeyButton> ParseButton(std::string_view command, std::string_v
   return SoftKeyButton{*id, StringText(text), false};
 }
 
+std::optional<CommandKey> ParseKey(std::string_view target, std::string_view keys) {
+  if (keys.empty()) return std::nullopt;
+  CommandKey key;
+  key.keys = std::string(keys);
+  if (target == "left") {
+    key.target = CommandKey::Target::LeftSoftKey;
+  } else if (target == "right") {
+    key.target = CommandKey::Target::RightSoftKey;
+  } else if (const auto id = Number(target)) {
+    key.command = *id;
+  } else {
+    return std::nullopt;
+  }
+  return key;
+}
+
 std::string_view Embedded(const unsigned char* bytes, std::size_t size) {
   return std::string_view(reinterpret_cast<const char*>(bytes), size);
 }
@@ -87,11 +105,13 @@ std::string_view Embedded(const unsigned char* bytes, std::size_t size) {
 
 const MenuResources& MenuResources::Embedded() {
   static const MenuResources resources(tw::Embedded(twMenuTable, twMenuTableSize),
-                                       tw::Embedded(twMenuBarTable, twMenuBarTableSize));
+                                       tw::Embedded(twMenuBarTable, twMenuBarTableSize),
+                                       tw::Embedded(twKeyTable, twKeyTableSize));
   return resources;
 }
 
-MenuResources::MenuResources(std::string_view menuTable, std::string_view barTable) {
+MenuResources::MenuResources(std::string_view menuTable, std::string_view barTable,
+                             std::string_view keyTable) {
   // The popups open at each level of the menu being read; path[0] is the menu itself. Appending to
   // a level first drops the deeper levels, so no pointer into a growing list is kept.
   int menuNumber = 0;
@@ -125,6 +145,11 @@ MenuResources::MenuResources(std::string_view menuTable, std::string_view barTab
     }
     bars_[bar.number] = bar;
   }
+
+  for (const auto& fields : Records(keyTable)) {
+    if (fields.size() < 2) continue;
+    if (auto key = ParseKey(fields[0], fields[1])) keys_.push_back(std::move(*key));
+  }
 }
 
 const MenuItem* MenuResources::Menu(int number) const {
@@ -135,6 +160,15 @@ const MenuItem* MenuResources::Menu(int number) const {
 const MenuBarResource* MenuResources::MenuBar(int number) const {
   const auto found = bars_.find(number);
   return found == bars_.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> MenuResources::KeysOf(int command) const {
+  std::vector<std::string> keys;
+  for (const CommandKey& key : keys_) {
+    if (key.target == CommandKey::Target::Command && key.command == command)
+      keys.push_back(key.keys);
+  }
+  return keys;
 }
 
 }  // namespace tw

@@ -1,8 +1,8 @@
 #pragma once
 
-// The menus and soft-key bars the program carries by number, read once from the tables embedded at
-// build time (resources/menus.tsv and resources/menubars.tsv). Texts come from the string table
-// where the tables name a string.
+// The menus, soft-key bars and command keys the program carries, read once from the tables
+// embedded at build time (resources/menus.tsv, resources/menubars.tsv and resources/keys.tsv).
+// Texts come from the string table where the tables name a string.
 
 #include <map>
 #include <optional>
@@ -37,21 +37,37 @@ struct MenuBarResource {
   std::optional<SoftKeyButton> right;
 };
 
+// A key of the keyboard and what it presses: a command, or a soft key of the window.
+struct CommandKey {
+  enum class Target { Command, LeftSoftKey, RightSoftKey };
+  Target target = Target::Command;
+  // 0 for a soft key.
+  int command = 0;
+  // As Qt writes a key sequence: "Ctrl+Shift+A", "F5".
+  std::string keys;
+};
+
 class MenuResources {
 public:
   // The tables the program carries; built on first use.
   static const MenuResources& Embedded();
 
   // Reads tables in the format of the embedded ones; lines that do not fit the format are skipped.
-  MenuResources(std::string_view menuTable, std::string_view barTable);
+  MenuResources(std::string_view menuTable, std::string_view barTable,
+                std::string_view keyTable = {});
 
   // None when there is no such menu or bar.
   const MenuItem* Menu(int number) const;
   const MenuBarResource* MenuBar(int number) const;
+  // In the order of the table.
+  const std::vector<CommandKey>& Keys() const { return keys_; }
+  // The keys of one command, in the order of the table.
+  std::vector<std::string> KeysOf(int command) const;
 
 private:
   std::map<int, MenuItem> menus_;
   std::map<int, MenuBarResource> bars_;
+  std::vector<CommandKey> keys_;
 };
 
 }  // namespace tw

@@ -66,6 +66,17 @@ QPushButton* SoftKeyBar::AddKey(const SoftKeyButton& button) {
   return key;
 }
 
+void SoftKeyBar::PressLeft() { left_->click(); }
+
+void SoftKeyBar::PressRight() {
+  if (!right_) return;
+  if (right_->menu()) {
+    right_->showMenu();
+  } else {
+    right_->click();
+  }
+}
+
 QString SoftKeyBar::LeftText() const { return left_->text(); }
 
 QString SoftKeyBar::RightText() const { return right_ ? right_->text() : QString(); }

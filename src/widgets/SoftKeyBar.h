@@ -34,6 +34,11 @@ public:
   // None for a bar whose right key never opens a popup.
   QMenu* RightPopup() const { return popup_; }
 
+  // As if clicked: the left key sends its command; the right key opens its popup while it carries
+  // Menu, and sends its command otherwise.
+  void PressLeft();
+  void PressRight();
+
   // The key that carries `command` takes the new command and text; false when neither carries it.
   bool SetButton(int command, int newCommand, const QString& text);
 

@@ -56,6 +56,7 @@ enum class Effect {
   ShowsChannel,
   AsksToDeleteChannel,
   MarksAll,
+  MarksItemUnread,
   ShowsProperties,
   ShowsOptions,
   MovesToChannel,
@@ -128,6 +129,7 @@ constexpr Offer kOffers[] = {
     {ScreenId::Headlines, kCommandSortAscending, Effect::Sorts},
     {ScreenId::Headlines, kCommandMarkAllRead, Effect::MarksAll},
     {ScreenId::Headlines, kCommandMarkAllUnread, Effect::MarksAll},
+    {ScreenId::Headlines, kCommandMarkItem, Effect::MarksItemUnread},
     {ScreenId::Headlines, kCommandChannelProperties, Effect::ShowsProperties},
     {ScreenId::Headlines, kCommandDownloadPodcast, Effect::DownloadsPodcast},
     {ScreenId::Headlines, kCommandPlayPodcast, Effect::PlaysPodcast},
@@ -138,6 +140,7 @@ constexpr Offer kOffers[] = {
     {ScreenId::Item, kCommandNextNews, Effect::MovesToNews},
     {ScreenId::Item, kCommandReadStoryOffline, Effect::ReadsStoryOffline},
     {ScreenId::Item, kCommandReadStoryOnline, Effect::ReadsStoryOnline},
+    {ScreenId::Item, kCommandMarkItem, Effect::MarksItemUnread},
     {ScreenId::Item, kCommandDownloadPodcast, Effect::DownloadsPodcast},
     {ScreenId::Item, kCommandPlayPodcast, Effect::PlaysPodcast},
     {ScreenId::Item, kCommandCopyPodcast, Effect::AsksWhereToCopyPodcast},
@@ -217,6 +220,8 @@ const char* NameOf(Effect effect) {
       return "asks before deleting the channel";
     case Effect::MarksAll:
       return "marks all items";
+    case Effect::MarksItemUnread:
+      return "marks the read item unread";
     case Effect::ShowsProperties:
       return "shows the channel properties";
     case Effect::ShowsOptions:
@@ -649,6 +654,13 @@ void CheckEffect(Bench& bench, ScreenId screen, int command, Effect effect,
                read ? QStringLiteral("0/4") : QStringLiteral("4/4"));
       break;
     }
+    case Effect::MarksItemUnread:
+      // The item was opened, and so read, on the way to the screen.
+      QVERIFY(!bench.HarbourItem(kShownPlace)->read);
+      QCOMPARE(bench.Harbour()->NewItemCount(), 4);
+      QCOMPARE(bench.Category().List().RowText(bench.RowOf("Harbour Weekly"), 1),
+               QStringLiteral("4/4"));
+      break;
     case Effect::ShowsProperties:
       // Cancelled: nothing else happens, on the headlines screen no podcast download either.
       QCOMPARE(modals.seen, QStringList{"tw::ChannelPropertiesDialog"});

@@ -1,6 +1,6 @@
 // Reading through the main window as a user does: opening channels and headlines, moving between
-// items, channels and stories, the sort and filter commands, Mark All, the stories, followed
-// links, and the Menu popup of the headlines, item and story screens.
+// items, channels and stories, the sort and filter commands, Mark All and the mark of one item,
+// the stories, followed links, and the Menu popup of the headlines, item and story screens.
 
 #include <QTest>
 #include <filesystem>
@@ -337,6 +337,38 @@ private slots:
     reading.Run(kCommandMarkAllUnread);
     QCOMPARE(reading.Headlines().List().RowCount(), 4);
     QCOMPARE(reading.CountsOf("Harbour Weekly"), QStringLiteral("4/4"));
+  }
+
+  void oneItemMarkedReadOrUnreadFromTheHeadlinesAndItemScreens() {
+    Reading reading;
+    reading.OpenChannel("Harbour Weekly");
+    OwnerDrawnList& list = reading.Headlines().List();
+    QVERIFY(!reading.Enabled(kCommandMarkItem));
+    list.SelectRow(2);
+    QCOMPARE(reading.MenuText(kCommandMarkItem), QStringLiteral("Mark as Read"));
+    reading.Run(kCommandMarkItem);
+    QVERIFY(reading.ItemAt(2)->read);
+    QVERIFY(reading.Shown()->itemsChanged);
+    QCOMPARE(reading.CountsOf("Harbour Weekly"), QStringLiteral("3/4"));
+    QCOMPARE(reading.MenuText(kCommandMarkItem), QStringLiteral("Mark as Unread"));
+    reading.Run(kCommandMarkItem);
+    QVERIFY(!reading.ItemAt(2)->read);
+    QCOMPARE(reading.CountsOf("Harbour Weekly"), QStringLiteral("4/4"));
+
+    // Opening marks the item read; on its page it is marked unread again, and its row shows it.
+    reading.OpenHeadline(0);
+    QCOMPARE(reading.MenuText(kCommandMarkItem), QStringLiteral("Mark as Unread"));
+    reading.Run(kCommandMarkItem);
+    QVERIFY(!reading.ItemAt(0)->read);
+    QCOMPARE(reading.CountsOf("Harbour Weekly"), QStringLiteral("4/4"));
+    QCOMPARE(reading.Shown()->NewItemCount(), 4);
+
+    // Under New Headlines Only a headline marked read leaves the list.
+    reading.Run(kCommandBack);
+    reading.Run(kCommandNewHeadlinesOnly);
+    list.SelectRow(1);
+    reading.Run(kCommandMarkItem);
+    QCOMPARE(test::Titles(list), (QStringList{kFeedOrder[0], kFeedOrder[2], kFeedOrder[3]}));
   }
 
   void refreshChannelReadsStopRefreshWhileARefreshRuns() {

@@ -84,13 +84,16 @@ private slots:
     QTest::newRow("headlines")
         << 1046 << 40021 << "Back"
         << "40104 Refresh Channel; -; 40102 Previous Channel; 40103 Next Channel; -; View > (40030 "
-           "New Headlines Only; -; 40034 Mark All as Read; 40035 Mark All as Unread; -; Sort By > "
+           "New Headlines Only; -; 40034 Mark All as Read; 40035 Mark All as Unread; 41200 Mark as "
+           "Read; -; "
+           "Sort By > "
            "(40038 Do not sort; -; 40032 Date && Time; 40033 Status; -; 40039 Ascending)); " +
                kPodcast + "; -; 40036 Channel Properties";
-    QTest::newRow("item") << 1047 << 40021 << "Back"
-                          << "40105 Previous News; 40106 Next News; -; 40148 Read Story Offline; "
-                             "40140 Read Story Online; -; View > (Text Size > (" +
-                                 kSizes + "); 40202 Fit to Screen; 40208 ClearType); " + kPodcast;
+    QTest::newRow("item")
+        << 1047 << 40021 << "Back"
+        << "40105 Previous News; 40106 Next News; 41200 Mark as Read; -; 40148 Read Story Offline; "
+           "40140 Read Story Online; -; View > (Text Size > (" +
+               kSizes + "); 40202 Fit to Screen; 40208 ClearType); " + kPodcast;
     QTest::newRow("story") << 1051 << 40021 << "Back"
                            << "40149 Previous Story; 40150 Next Story; 40140 Read Story Online; -; "
                               "Text Size > (" +
