@@ -4,9 +4,11 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyleHints>
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -572,10 +574,48 @@ bool MainWindow::HandlePaneKey(QKeyCombination keys, QWidget* watched) {
   return true;
 }
 
+// A click that opens a screen must not have its double-click's second click act on what the new
+// screen shows under the pointer (a channel's row opening the headline there): a press as close
+// in time and place to the last release as a double-click's, on another screen, is dropped with
+// its release.
+bool MainWindow::DropsSecondClick(const QMouseEvent& mouse) {
+  switch (mouse.type()) {
+    // Widgets get a double-click's second press as the double-click alone.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+      const QStyleHints& hints = *QGuiApplication::styleHints();
+      droppingClick_ = lastRelease_ && lastRelease_->screen != current_ &&
+                       mouse.timestamp() - lastRelease_->time <=
+                           static_cast<quint64>(hints.mouseDoubleClickInterval()) &&
+                       (mouse.globalPosition() - lastRelease_->place).manhattanLength() <=
+                           hints.mouseDoubleClickDistance();
+      return droppingClick_;
+    }
+    case QEvent::MouseButtonRelease: {
+      const bool dropped = droppingClick_;
+      droppingClick_ = false;
+      // Seen again as the release goes up to a parent, by then perhaps on another screen.
+      if (!lastRelease_ || lastRelease_->time != mouse.timestamp())
+        lastRelease_ = Release{mouse.timestamp(), mouse.globalPosition(), current_};
+      return dropped;
+    }
+    default:
+      return false;
+  }
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
-  if (static_cast<QWidget*>(watched)->window() != this) return false;
-  return HandleKey(static_cast<const QKeyEvent&>(*event), static_cast<QWidget*>(watched));
+  if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this) return false;
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      return HandleKey(static_cast<const QKeyEvent&>(*event), static_cast<QWidget*>(watched));
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+      return DropsSecondClick(static_cast<const QMouseEvent&>(*event));
+    default:
+      return false;
+  }
 }
 
 bool MainWindow::event(QEvent* event) {

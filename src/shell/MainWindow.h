@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "CommandDispatcher.h"
 #include "HelpDialog.h"
@@ -117,6 +118,8 @@ private:
   bool HandlePaneKey(QKeyCombination keys, QWidget* watched);
   // Into the options, as the panes are left.
   void KeepPaneSizes();
+  // True for the events of a second click that would land on another screen than the first.
+  bool DropsSecondClick(const QMouseEvent& mouse);
   // False when no screen takes such a command, or the key has no soft key to press.
   bool PressKey(const CommandKey& key);
   // The screen the command goes to offers it: its menu item, if it has one, is neither greyed nor
@@ -153,6 +156,14 @@ private:
   QTimer autoUpdateTimer_;
   std::function<void()> autoUpdate_;
   QPointer<HelpDialog> help_;
+  // The last click's release, and the screen it was made on.
+  struct Release {
+    quint64 time = 0;
+    QPointF place;
+    ScreenId screen = ScreenId::None;
+  };
+  std::optional<Release> lastRelease_;
+  bool droppingClick_ = false;
 };
 
 }  // namespace tw

@@ -3,6 +3,7 @@
 // the stories, followed links, and the Menu popup of the headlines, item and story screens.
 
 #include <QTest>
+#include <QWindow>
 #include <filesystem>
 
 #include "CategoryScreen.h"
@@ -337,6 +338,27 @@ private slots:
     reading.Run(kCommandMarkAllUnread);
     QCOMPARE(reading.Headlines().List().RowCount(), 4);
     QCOMPARE(reading.CountsOf("Harbour Weekly"), QStringLiteral("4/4"));
+  }
+
+  void theSecondClickOfADoubleClickOnAChannelOpensNoHeadline() {
+    // Low enough for the headlines' header to end above the channel's row.
+    Reading reading(QSize(240, 160));
+    OwnerDrawnList& channels = reading.Category().List();
+    const int harbour = static_cast<int>(test::Titles(channels).indexOf("Harbour Weekly"));
+    const QPoint point =
+        channels.viewport()->mapTo(&reading.Window(), channels.RowRect(harbour).center());
+    QWindow* window = reading.Window().windowHandle();
+    QTest::mouseDClick(window, Qt::LeftButton, {}, point);
+    QCOMPARE(reading.Current(), ScreenId::Headlines);
+    OwnerDrawnList& headlines = reading.Headlines().List();
+    // Where the second click went: onto a headline.
+    QVERIFY(headlines.indexAt(headlines.viewport()->mapFrom(&reading.Window(), point)).isValid());
+    QCOMPARE(reading.Shown()->NewItemCount(), 4);
+
+    // A click of its own, on the same spot, opens the headline.
+    QTest::mouseClick(window, Qt::LeftButton, {}, point);
+    QCOMPARE(reading.Current(), ScreenId::Item);
+    QCOMPARE(reading.Shown()->NewItemCount(), 3);
   }
 
   void oneItemMarkedReadOrUnreadFromTheHeadlinesAndItemScreens() {
