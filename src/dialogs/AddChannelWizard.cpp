@@ -4,10 +4,12 @@
 
 #include "AddressPage.h"
 #include "ChannelStore.h"
+#include "ChannelTitle.h"
 #include "ChannelTreePage.h"
 #include "MethodPage.h"
 #include "OpmlFilePage.h"
 #include "Resources.h"
+#include "TypedAddress.h"
 #include "WizardData.h"
 #include "WizardFrame.h"
 
@@ -32,7 +34,10 @@ bool AddChannelWizard::Run(QWidget* parent) {
 
 void ApplyWizardData(const WizardData& data, ChannelStore& store) {
   if (data.method == AddMethod::Address) {
-    store.AddChannelByUrl(data.address, data.title);
+    // An emptied title box leaves the placeholder, which the feed's own title replaces later.
+    const bool untitled = TrimSpace(data.title).empty();
+    store.AddChannelByUrl(TypedFeedAddress(data.address),
+                          untitled ? PlaceholderTitle(store.nextID) : data.title);
   } else {
     store.MergeCategories(data.chosen);
   }

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "ChannelStore.h"
+#include "ChannelTitle.h"
 #include "DialogUnits.h"
-#include "Resources.h"
 #include "Text.h"
 #include "WizardData.h"
 
@@ -41,8 +41,7 @@ AddressPage::AddressPage(WizardData& data, const ChannelStore& store)
 
 void AddressPage::PageShow() {
   address_->setText(QString::fromStdU16String(data_.address));
-  if (data_.title.empty())
-    data_.title = ResourceString(StringId::DefaultChannelTitle) + IntToText(store_.nextID);
+  if (data_.title.empty()) data_.title = PlaceholderTitle(store_.nextID);
   title_->setText(QString::fromStdU16String(data_.title));
   address_->setFocus();
 }

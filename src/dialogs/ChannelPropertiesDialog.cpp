@@ -6,12 +6,14 @@
 #include <QScrollArea>
 
 #include "Channel.h"
+#include "ChannelTitle.h"
 #include "CommandIds.h"
 #include "DialogLabel.h"
 #include "DialogPage.h"
 #include "EditMenu.h"
 #include "Resources.h"
 #include "Text.h"
+#include "TypedAddress.h"
 
 namespace tw {
 
@@ -139,8 +141,9 @@ void ChannelPropertiesDialog::ShowImagesClicked(bool checked) {
 }
 
 void ChannelPropertiesDialog::accept() {
-  channel_.xmlUrl = CopyText(url_->text().toStdU16String(), kTextLimit);
-  channel_.title = CopyText(title_->text().toStdU16String(), kTextLimit);
+  channel_.xmlUrl = CopyText(TypedFeedAddress(url_->text().toStdU16String()), kTextLimit);
+  const std::u16string title = title_->text().toStdU16String();
+  channel_.title = CopyText(TrimSpace(title).empty() ? FallbackTitle(channel_) : title, kTextLimit);
   channel_.userName = Credential(*userName_);
   channel_.TakeTypedPassword(Credential(*password_));
   channel_.showEmbedImages = showImages_->isChecked();

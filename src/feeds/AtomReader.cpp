@@ -34,6 +34,8 @@ void ReadAtom(const XmlDocument& document, XmlNode root, FeedContent& content) {
     } else if (SameName(name, u"icon")) {
       content.image.url = document.NodeText(child);
       content.imageUrlRead = true;
+    } else if (SameName(name, u"title")) {
+      ReadFeedTitle(document, child, content);
     }
   });
 }

@@ -22,6 +22,8 @@ struct FeedContent {
   // has to follow the new address.
   bool imageUrlRead = false;
   OptionalText encoding;
+  // The feed's own title, white space around it dropped; none when it gives none.
+  OptionalText title;
   FeedItemList items;
   // The element each item was read from, in the same order, for a caller that writes into the
   // document it read; they name nothing once the document is gone.

@@ -242,6 +242,13 @@ std::unique_ptr<FeedItem> ReadFeedItem(const XmlDocument& document, XmlNode elem
 
 }  // namespace
 
+void ReadFeedTitle(const XmlDocument& document, XmlNode title, FeedContent& content) {
+  if (content.title) return;
+  const std::u16string text = AtomTitle(document, title);
+  const std::u16string_view trimmed = TrimSpace(text);
+  if (!trimmed.empty()) content.title = std::u16string(trimmed);
+}
+
 void AppendFeedItem(const XmlDocument& document, XmlNode element,
                     std::span<const ItemChild> children, FeedContent& content) {
   std::unique_ptr<FeedItem> item =

@@ -62,4 +62,8 @@ struct ItemChild {
 void AppendFeedItem(const XmlDocument& document, XmlNode element,
                     std::span<const ItemChild> children, FeedContent& content);
 
+// The feed's own title from its title element, an Atom text construct or plain text; the first
+// one that is not blank counts.
+void ReadFeedTitle(const XmlDocument& document, XmlNode title, FeedContent& content);
+
 }  // namespace tw

@@ -22,6 +22,13 @@ constexpr std::array<ItemChild, 6> kItemChildren = {{
     {u"enclosure", ItemField::Enclosure},
 }};
 
+// The channel element describes the feed; its items are listed elsewhere.
+void ReadRss1Channel(const XmlDocument& document, XmlNode channel, FeedContent& content) {
+  ForEachChildElement(document, channel, [&](XmlNode child) {
+    if (SameName(document.NodeName(child), u"title")) ReadFeedTitle(document, child, content);
+  });
+}
+
 }  // namespace
 
 void ReadRss1(const XmlDocument& document, XmlNode root, FeedContent& content) {
@@ -31,6 +38,8 @@ void ReadRss1(const XmlDocument& document, XmlNode root, FeedContent& content) {
       AppendFeedItem(document, child, kItemChildren, content);
     } else if (SameName(name, u"image")) {
       ReadRssImage(document, child, content);
+    } else if (SameName(name, u"channel")) {
+      ReadRss1Channel(document, child, content);
     }
   });
 }

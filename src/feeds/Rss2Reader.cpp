@@ -44,6 +44,8 @@ void ReadRss2(const XmlDocument& document, XmlNode root, FeedContent& content) {
       ReadRssImage(document, child, content);
     } else if (SameName(name, u"language")) {
       ReadLanguage(document, child, content);
+    } else if (SameName(name, u"title")) {
+      ReadFeedTitle(document, child, content);
     }
   });
 }

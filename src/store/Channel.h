@@ -80,6 +80,8 @@ public:
   TimeStamp retryTime;
   TimeStamp serverRetryTime;
   ChannelImage image;
+  // The title the feed gives itself, as last read; not kept in the channels file.
+  OptionalText feedTitle;
 
   // What the user typed as the password in Properties; none for an empty field. A typed password
   // replaces a saved one that did not open; an empty field keeps that one for its key's return.

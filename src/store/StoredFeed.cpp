@@ -56,6 +56,7 @@ void Install(Channel& channel, FeedKind kind, FeedContent content, bool readStat
   }
   channel.AdoptFeed(kind, std::move(content.items), std::move(content.image),
                     std::move(content.encoding));
+  channel.feedTitle = std::move(content.title);
   // The flags the carry-over gave are not in the file yet.
   if (readStateChanged) channel.itemsChanged = true;
 }

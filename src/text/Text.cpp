@@ -234,6 +234,13 @@ bool StartsWith(std::u16string_view text, std::u16string_view pattern) {
   return text.starts_with(pattern);
 }
 
+std::u16string_view TrimSpace(std::u16string_view text) {
+  constexpr std::u16string_view kSpace = u" \t\r\n";
+  const std::size_t first = text.find_first_not_of(kSpace);
+  if (first == std::u16string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
 int TextToInt(std::u16string_view text) {
   std::size_t i = 0;
   while (i < text.size() && IsWhiteSpace(text[i])) ++i;

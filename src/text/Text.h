@@ -1,7 +1,8 @@
 #pragma once
 
 // Wide-text utilities. Everything the program keeps is UTF-16; narrow text is UTF-8 and occurs only
-// at the edges (dates, the network). An absent text is an empty std::optional, never an empty string.
+// at the edges (dates, the network). An absent text is an empty std::optional, never an empty
+// string.
 
 #include <cstddef>
 #include <optional>
@@ -41,6 +42,8 @@ std::u16string FoldCase(std::u16string_view text);
 std::optional<std::size_t> FindText(std::u16string_view text, std::u16string_view pattern,
                                     bool caseSensitive = false);
 bool StartsWith(std::u16string_view text, std::u16string_view pattern);
+// Without the spaces, tabs and line breaks at either end.
+std::u16string_view TrimSpace(std::u16string_view text);
 
 // A-Z to a-z, everything else as it is: between two ASCII texts, case folding is this.
 constexpr char16_t FoldAsciiCase(char16_t unit) {

@@ -256,6 +256,7 @@ void ChannelRefresh::TakeFeed() {
   result_.feedKind = working_.feedKind;
   result_.image = working_.image;
   result_.encoding = working_.encoding;
+  result_.feedTitle = working_.feedTitle;
   // Pictures stripped or pointed at local files change what the stored feed is to hold.
   result_.itemsChanged = result_.itemsChanged || working_.itemsChanged;
 }

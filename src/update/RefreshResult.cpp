@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ChannelTitle.h"
 #include "ReadStateCarryOver.h"
 
 namespace tw {
@@ -33,6 +34,8 @@ void TakeFreshItems(Channel& channel, RefreshResult& result) {
   const bool carried = CarryOverReadState(channel.Items(), result.items);
   channel.AdoptFeed(result.feedKind, std::move(result.items), std::move(result.image),
                     std::move(result.encoding));
+  channel.feedTitle = std::move(result.feedTitle);
+  TakeFeedTitle(channel);
   TakeSuccess(channel, result);
   // What the stored feed does not know yet goes into it at the next save.
   if (carried || result.itemsChanged) channel.itemsChanged = true;

@@ -70,6 +70,7 @@ struct RefreshResult {
   FeedKind feedKind = FeedKind::Unknown;
   ChannelImage image;
   OptionalText encoding;
+  OptionalText feedTitle;
   TimeStamp updateTime;
   // The item state could not be written into the fresh stored feed, so the next save must.
   bool itemsChanged = false;

@@ -207,7 +207,9 @@ TEST(ReadFeed, TakesTheChannelsPictureAndEncodingOnlyWhereTheFeedGivesThem) {
     OptionalText encoding;
   };
   const Case cases[] = {
-      {"rss2/main_paths.xml", {u"http://news.example.com/logo.gif", u"Image7.png", 88, 31}, true,
+      {"rss2/main_paths.xml",
+       {u"http://news.example.com/logo.gif", u"Image7.png", 88, 31},
+       true,
        u"utf-8"},
       {"rss2/language_ru_overrides_declaration.xml", channel.image, false, u"windows-1251"},
       {"rss1/channel_image_three_items.xml",
@@ -215,8 +217,10 @@ TEST(ReadFeed, TakesTheChannelsPictureAndEncodingOnlyWhereTheFeedGivesThem) {
        true,
        u"utf-8"},
       {"rss1/language_not_taken.xml", channel.image, false, u"utf-8"},
-      {"atom/main_paths.xml", {u"http://news.example.com/favicon.ico", u"Image7.png", 16, 16},
-       true, u"utf-8"},
+      {"atom/main_paths.xml",
+       {u"http://news.example.com/favicon.ico", u"Image7.png", 16, 16},
+       true,
+       u"utf-8"},
       {"atom/link_types.xml", channel.image, false, u"utf-8"},
   };
   for (const Case& c : cases) {
@@ -227,6 +231,21 @@ TEST(ReadFeed, TakesTheChannelsPictureAndEncodingOnlyWhereTheFeedGivesThem) {
     EXPECT_EQ(read.content.image, c.image) << c.fixture;
     EXPECT_EQ(read.content.imageUrlRead, c.imageUrlRead) << c.fixture;
     EXPECT_EQ(read.content.encoding, c.encoding) << c.fixture;
+  }
+}
+
+// The feed's own title names a channel that has none yet: the first title that is not blank, its
+// white space around it dropped.
+TEST(ReadFeed, TakesTheFeedsOwnTitle) {
+  const std::pair<const char*, OptionalText> cases[] = {
+      {"rss2/main_paths.xml", u"Harbour News"},
+      {"rss2/padded_title.xml", u"Rock & Roll Weekly"},
+      {"rss2/language_ru_overrides_declaration.xml", std::nullopt},
+      {"rss1/channel_image_three_items.xml", u"Harbour News"},
+      {"atom/main_paths.xml", u"Harbour News"},
+  };
+  for (const auto& [fixture, title] : cases) {
+    EXPECT_EQ(ReadFixture(fixture).content.title, title) << fixture;
   }
 }
 

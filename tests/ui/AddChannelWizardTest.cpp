@@ -259,6 +259,28 @@ private slots:
     QCOMPARE(added.ID, 7);
   }
 
+  // The address gets the scheme it lacks, so that the feed already there is recognised; an
+  // emptied title box leaves the placeholder.
+  void anAddressWithoutSchemeIsTheFeedAlreadyThere() {
+    Wizard wizard;
+    wizard.Subscribe("Default", "HTTP://Tides.Example/rss", 1);
+    wizard.store.nextID = 2;
+    const auto typeAddress = [&wizard](const char* address) {
+      return wizard.Run([&](WizardFrame& frame) {
+        ChooseMethod(frame, Qt::Key_2, kAddressPage);
+        TitleBox(frame).clear();
+        QTest::keyClicks(&AddressBox(frame), address);
+        QVERIFY(test::PressSoftKey(frame, "Finish"));
+      });
+    };
+    QVERIFY(typeAddress("tides.example/rss"));
+    QCOMPARE(wizard.store.categories.front()->ChannelCount(), std::size_t{1});
+    QVERIFY(typeAddress(" harbour.example/feed.xml "));
+    const Channel& added = *wizard.store.categories.front()->ChannelAt(1);
+    QCOMPARE(Text(added.xmlUrl), QStringLiteral("http://harbour.example/feed.xml"));
+    QCOMPARE(Text(added.title), QStringLiteral("Channel #2"));
+  }
+
   void backAndNextKeepATypedTitle() {
     Wizard wizard;
     QVERIFY(wizard.Run(

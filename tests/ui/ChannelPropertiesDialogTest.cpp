@@ -253,7 +253,8 @@ private slots:
     QTEST(channel.dwnldEmbedImages, "storedDownload");
   }
 
-  void emptyBoxesStoreAnEmptyAddressAndNoCredentials() {
+  // An emptied title is never kept as a blank row: the feed's own title, else the placeholder.
+  void emptyBoxesStoreAnEmptyAddressNoCredentialsAndAFallbackTitle() {
     auto channel = SampleChannel();
     ShownDialog shown(*channel);
     for (const char* name : {"channelUrl", "channelTitle", "userName", "password"})
@@ -261,9 +262,23 @@ private slots:
     QTest::keyClick(&Find<QLineEdit>(shown.dialog, "channelTitle"), Qt::Key_Return);
     QCOMPARE(shown.dialog.result(), int(QDialog::Accepted));
     QCOMPARE(channel->xmlUrl, OptionalText(u""));
-    QCOMPARE(channel->title, OptionalText(u""));
+    QCOMPARE(channel->title, OptionalText(u"Channel #7"));
     QVERIFY(!channel->userName);
     QVERIFY(!channel->password);
+
+    channel->feedTitle = u"Harbour News";
+    ShownDialog again(*channel);
+    Retype(again.dialog, "channelTitle", QStringLiteral("  "));
+    QVERIFY(test::ClickSoftKey(again.dialog, QStringLiteral("Done")));
+    QCOMPARE(channel->title, OptionalText(u"Harbour News"));
+  }
+
+  void anAddressTypedWithoutASchemeGetsHttp() {
+    auto channel = SampleChannel();
+    ShownDialog shown(*channel);
+    Retype(shown.dialog, "channelUrl", QStringLiteral("example.org/feed.xml"));
+    QVERIFY(test::ClickSoftKey(shown.dialog, QStringLiteral("Done")));
+    QCOMPARE(channel->xmlUrl, OptionalText(u"http://example.org/feed.xml"));
   }
 
   void aLongAddressIsCutAt1039Characters() {

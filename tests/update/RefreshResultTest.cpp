@@ -67,6 +67,23 @@ TEST_F(RefreshResultTest, FreshItemsTakeTheReadMarksOfTheItemsInMemory) {
   EXPECT_EQ(channel->storedFeedName, u"Channel7.xml");
 }
 
+TEST_F(RefreshResultTest, AChannelStillCalledByItsPlaceholderTakesTheFeedsTitle) {
+  channel->title = u"Channel #7";
+  RefreshResult result = Result(RefreshEnd::Refreshed);
+  result.feedTitle = u"Harbour News";
+  ApplyRefreshResult(store, std::move(result));
+  EXPECT_EQ(channel->title, u"Harbour News");
+  EXPECT_EQ(channel->feedTitle, u"Harbour News");
+
+  // A title the channel has of its own stays.
+  channel->title = u"Harbour";
+  result = Result(RefreshEnd::Refreshed);
+  result.feedTitle = u"Harbour News, renamed";
+  ApplyRefreshResult(store, std::move(result));
+  EXPECT_EQ(channel->title, u"Harbour");
+  EXPECT_EQ(channel->feedTitle, u"Harbour News, renamed");
+}
+
 // Whatever did not bring fresh items leaves them, and shows the status that goes with the
 // channel's error state; a stop or an untouched channel keeps that state as it is.
 TEST_F(RefreshResultTest, AnyOtherEndKeepsTheItems) {
