@@ -11,6 +11,7 @@
 #include "DialogLabel.h"
 #include "DialogPage.h"
 #include "EditMenu.h"
+#include "IntervalBox.h"
 #include "Resources.h"
 #include "Text.h"
 #include "TypedAddress.h"
@@ -19,7 +20,7 @@ namespace tw {
 
 namespace {
 
-constexpr int kDesignedHeight = 240;
+constexpr int kDesignedHeight = 274;
 constexpr std::size_t kTextLimit = 1039;
 
 QString ToQString(const OptionalText& text) {
@@ -78,7 +79,8 @@ ChannelPropertiesDialog::ChannelPropertiesDialog(Channel& channel, const Platfor
       downloadImages_(
           NewCheckBox(QStringLiteral("Pre-download Embedded images"), "downloadEmbeddedImages")),
       downloadStories_(NewCheckBox(QStringLiteral("Pre-download Stories"), "downloadStories")),
-      downloadPodcasts_(NewCheckBox(QStringLiteral("Pre-download Podcasts"), "downloadPodcasts")) {
+      downloadPodcasts_(NewCheckBox(QStringLiteral("Pre-download Podcasts"), "downloadPodcasts")),
+      interval_(new IntervalBox(IntervalBox::Kind::Channel)) {
   updated_->setObjectName(QStringLiteral("lastUpdated"));
   diskUse_->setObjectName(QStringLiteral("offlineFilesUse"));
   password_->setEchoMode(QLineEdit::Password);
@@ -118,6 +120,11 @@ QWidget* ChannelPropertiesDialog::BuildPage() {
   page->Place(*downloadStories_, QRect(4, 200, 140, 10), Placement::Stretched);
   page->Place(*downloadPodcasts_, QRect(4, 212, 140, 10), Placement::Stretched);
   page->Place(*diskUse_, QRect(4, 228, 140, 8), Placement::Stretched);
+  page->Place(
+      *NewDialogLabel(QString::fromStdU16String(ResourceString(StringId::UpdateIntervalLabel)),
+                      LabelWeight::Bold),
+      QRect(4, 240, 140, 12), Placement::AsDesigned);
+  page->Place(*interval_, QRect(4, 256, 140, 14), Placement::Stretched);
   return page;
 }
 
@@ -133,6 +140,7 @@ void ChannelPropertiesDialog::Fill() {
   downloadImages_->setEnabled(channel_.showEmbedImages);
   downloadStories_->setChecked(channel_.dwnldStories);
   downloadPodcasts_->setChecked(channel_.dwnldPodcasts);
+  interval_->SetInterval(channel_.updateValue, channel_.updateUnit);
 }
 
 void ChannelPropertiesDialog::ShowImagesClicked(bool checked) {
@@ -150,6 +158,8 @@ void ChannelPropertiesDialog::accept() {
   channel_.dwnldEmbedImages = showImages_->isChecked() && downloadImages_->isChecked();
   channel_.dwnldStories = downloadStories_->isChecked();
   channel_.dwnldPodcasts = downloadPodcasts_->isChecked();
+  channel_.updateValue = interval_->Value();
+  channel_.updateUnit = interval_->Unit();
   FullScreenDialog::accept();
 }
 

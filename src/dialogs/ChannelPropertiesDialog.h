@@ -1,9 +1,9 @@
 #pragma once
 
-// "Properties" of one channel: its address, title, user name and password and the four
-// offline-content flags, with the time of its last update and the disk its offline files use.
-// Done stores what the boxes show into
-// the channel (in memory; the channels file gets it at the next save); Cancel changes nothing.
+// "Properties" of one channel: its address, title, user name and password, the four
+// offline-content flags and its update interval, with the time of its last update and the disk its
+// offline files use. Done stores what the boxes show into the channel (in memory; the channels file
+// gets it at the next save); Cancel changes nothing.
 
 #include <cstdint>
 
@@ -16,6 +16,7 @@ class QLineEdit;
 namespace tw {
 
 class Channel;
+class IntervalBox;
 
 class ChannelPropertiesDialog : public FullScreenDialog {
   Q_OBJECT
@@ -43,6 +44,7 @@ private:
   QCheckBox* downloadImages_;
   QCheckBox* downloadStories_;
   QCheckBox* downloadPodcasts_;
+  IntervalBox* interval_;
 };
 
 // Runs the dialog modally on the channel; always 1, however it ended.

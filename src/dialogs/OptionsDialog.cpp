@@ -1,5 +1,6 @@
 #include "OptionsDialog.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <filesystem>
 #include <system_error>
@@ -10,8 +11,10 @@
 #include "DialogLabel.h"
 #include "DialogPage.h"
 #include "FolderLock.h"
+#include "IntervalBox.h"
 #include "MessageBoxes.h"
 #include "OptionsSaving.h"
+#include "Resources.h"
 #include "StorageLayout.h"
 #include "StorageVolumeChange.h"
 #include "VolumeList.h"
@@ -64,19 +67,34 @@ OptionsDialog::OptionsDialog(const DialogContext& context, QWidget* owner)
     : FullScreenDialog(QStringLiteral("Options"), kMenuDialog, SoftKeys::WherePhoneHasThem,
                        BackKey::ClosesDialog, context.platform, owner),
       context_(context),
-      volumes_(new VolumeList) {
+      volumes_(new VolumeList),
+      autoUpdate_(
+          new QCheckBox(QString::fromStdU16String(ResourceString(StringId::AutoUpdateLabel)))),
+      interval_(new IntervalBox(IntervalBox::Kind::StoreWide)) {
   volumes_->setObjectName(QStringLiteral("volumes"));
+  autoUpdate_->setObjectName(QStringLiteral("autoUpdate"));
   auto* page = new DialogPage(kDesignedHeight);
   page->Place(*NewDialogLabel(QStringLiteral("Store channels data:"), LabelWeight::Bold),
               QRect(4, 8, 136, 12), Placement::AsDesigned);
   // The list and its arrows are one control here, reaching as far as the pair did.
   page->Place(*volumes_, QRect(4, 24, 148, 12), Placement::Stretched);
+  page->Place(*autoUpdate_, QRect(4, 46, 148, 10), Placement::Stretched);
+  page->Place(*interval_, QRect(16, 60, 136, 14), Placement::Stretched);
   SetBody(page);
   volumes_->Fill(context_.layout, context_.store.Options().StorageVolume);
+  const ChannelStore& store = context_.store;
+  autoUpdate_->setChecked(store.autoUpdate);
+  interval_->SetInterval(store.updateValue, store.updateUnit);
+  interval_->setEnabled(store.autoUpdate);
+  connect(autoUpdate_, &QCheckBox::toggled, interval_, &QWidget::setEnabled);
   volumes_->setFocus();
 }
 
 void OptionsDialog::accept() {
+  ChannelStore& store = context_.store;
+  store.autoUpdate = autoUpdate_->isChecked();
+  store.updateValue = interval_->Value();
+  store.updateUnit = interval_->Unit();
   const std::optional<std::u16string> chosen = volumes_->ChosenVolume();
   if (chosen && *chosen != context_.store.Options().StorageVolume) ChangeVolume(*chosen);
   FullScreenDialog::accept();

@@ -3,8 +3,10 @@
 // the Back key of a Smartphone.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
 #include <memory>
 
@@ -13,6 +15,7 @@
 #include "ChannelStore.h"
 #include "DialogTestSupport.h"
 #include "FakeVolumes.h"
+#include "IntervalBox.h"
 #include "PasswordProtector.h"
 #include "StorageLayout.h"
 #include "StorePersistence.h"
@@ -192,6 +195,34 @@ private slots:
                           false};
     QVERIFY(FieldsOf(*channel) == expected);
     QCOMPARE(channel->ID, 7);
+  }
+
+  // A channel has its own interval, or follows the one set in Options: then the number is greyed
+  // and the unit it had is kept for the file.
+  void theChannelsOwnIntervalOrTheOneSetInOptions() {
+    auto channel = SampleChannel();
+    ShownDialog shown(*channel);
+    auto& interval = *shown.dialog.findChild<IntervalBox*>();
+    QCOMPARE(interval.Number().value(), 15);
+    QCOMPARE(interval.Units().currentText(), QStringLiteral("Minutes"));
+    QCOMPARE(interval.Units().itemText(0), QStringLiteral("As set in Options"));
+    interval.Units().setCurrentIndex(3);
+    interval.Number().setValue(2);
+    QVERIFY(test::ClickSoftKey(shown.dialog, QStringLiteral("Done")));
+    QCOMPARE(channel->updateValue, 2);
+    QCOMPARE(channel->updateUnit, UpdateUnit::Days);
+
+    ShownDialog again(*channel);
+    auto& box = *again.dialog.findChild<IntervalBox*>();
+    QTest::keyClick(&box.Units(), Qt::Key_Home);
+    QVERIFY(!box.Number().isEnabled());
+    QVERIFY(test::ClickSoftKey(again.dialog, QStringLiteral("Done")));
+    QCOMPARE(channel->updateValue, -1);
+
+    ShownDialog following(*channel);
+    auto& shownBox = *following.dialog.findChild<IntervalBox*>();
+    QCOMPARE(shownBox.Units().currentText(), QStringLiteral("As set in Options"));
+    QVERIFY(!shownBox.Number().isEnabled());
   }
 
   void cancelAndEscapeLeaveTheChannelAsItWas() {

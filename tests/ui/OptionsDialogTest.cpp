@@ -1,7 +1,10 @@
 // "Options": the volume list, and moving the data folder to a storage card and back after the
 // user said Yes, with what happens when the answer is No, the volume is the same, a refresh runs
-// or the card went away.
+// or the card went away; then the automatic updates and the store-wide interval.
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QTest>
 #include <filesystem>
 
@@ -11,6 +14,7 @@
 #include "DialogTestSupport.h"
 #include "FakeVolumes.h"
 #include "FolderLock.h"
+#include "IntervalBox.h"
 #include "Options.h"
 #include "OptionsDialog.h"
 #include "ShellFakes.h"
@@ -159,6 +163,36 @@ private slots:
     QVERIFY(HoldsTheData(data.MainData()));
   }
 
+  void automaticUpdatesAndTheirIntervalAreSetHere() {
+    DataOnVolumes data;
+    QVERIFY(!data.store.autoUpdate);
+    OptionsDialog dialog(data.Context());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto& autoUpdate = *dialog.findChild<QCheckBox*>(QStringLiteral("autoUpdate"));
+    auto& interval = *dialog.findChild<IntervalBox*>();
+    QCOMPARE(interval.Number().value(), 1);
+    QCOMPARE(interval.Units().currentText(), QStringLiteral("Hours"));
+    QCOMPARE(interval.Units().count(), 3);
+    // Greyed while there are no automatic updates to time.
+    QVERIFY(!interval.isEnabled());
+    QTest::mouseClick(&autoUpdate, Qt::LeftButton, {}, QPoint(6, autoUpdate.height() / 2));
+    QVERIFY(interval.isEnabled());
+    interval.Number().setValue(30);
+    interval.Units().setCurrentIndex(0);
+    QVERIFY(test::ClickSoftKey(dialog, QStringLiteral("Done")));
+    QVERIFY(data.store.autoUpdate);
+    QCOMPARE(data.store.updateValue, 30);
+    QCOMPARE(data.store.updateUnit, UpdateUnit::Minutes);
+
+    OptionsDialog again(data.Context());
+    again.show();
+    QVERIFY(again.findChild<QCheckBox*>(QStringLiteral("autoUpdate"))->isChecked());
+    again.findChild<IntervalBox*>()->Units().setCurrentIndex(2);
+    QVERIFY(test::ClickSoftKey(again, QStringLiteral("Cancel")));
+    QCOMPARE(data.store.updateUnit, UpdateUnit::Minutes);
+  }
+
   void cancelMovesNothing() {
     DataOnVolumes data;
     data.messages.answer = MessageAnswer::Yes;
@@ -269,8 +303,7 @@ private slots:
     QVERIFY(test::ClickSoftKey(dialog, QStringLiteral("Done")));
     QCOMPARE(data.messages.shown.size(), std::size_t(2));
     QCOMPARE(data.messages.shown[1].icon, MessageIcon::Error);
-    QVERIFY(data.messages.shown[1].text.contains(
-        QString::fromStdString(data.MainData().string())));
+    QVERIFY(data.messages.shown[1].text.contains(QString::fromStdString(data.MainData().string())));
     QCOMPARE(data.store.Options().StorageVolume, std::u16string(u"\\"));
     QVERIFY(HoldsTheData(data.MainData()));
   }
