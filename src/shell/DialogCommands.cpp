@@ -47,8 +47,11 @@ void AddDialogCommands(const ScreenCommandContext& context) {
   CommandDispatcher& commands = context.commands;
   commands.AddGlobal(kCommandAbout,
                      [context] { ShowAboutBox(&context.window, DialogContextOf(context)); });
-  commands.Add(kCommandOptions, ScreenId::Category,
-               [context] { ShowOptions(&context.window, DialogContextOf(context)); });
+  commands.Add(kCommandOptions, ScreenId::Category, [context] {
+    ShowOptions(&context.window, DialogContextOf(context));
+    // The automatic updates and their interval are kept in the channels file.
+    context.objects.Saving().Changed();
+  });
   commands.Add(kCommandChannelProperties, ScreenId::Category, [context] {
     ShowPropertiesOf(context.objects.Category().SelectedChannel(), context);
   });

@@ -8,6 +8,7 @@
 #include "HeadlinesScreen.h"
 #include "ItemScreen.h"
 #include "Resources.h"
+#include "SaveSchedule.h"
 
 namespace tw {
 
@@ -45,6 +46,7 @@ void TurnOver(AppObjects& objects, const std::optional<MarkedItem>& marked) {
   // Under New Headlines Only a headline read leaves the list, as one opened does.
   objects.Headlines().UpdateItem(marked->key, view.newHeadlinesOnly && !*read);
   objects.Category().UpdateChannel(*marked->channel, view.newChannelsOnly);
+  objects.Saving().Changed();
 }
 
 }  // namespace

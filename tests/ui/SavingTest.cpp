@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include "CommandIds.h"
 #include "HeadlinesScreen.h"
 #include "Options.h"
+#include "OptionsDialog.h"
 #include "OwnerDrawnList.h"
 #include "SaveSchedule.h"
 #include "ScopedWriteFault.h"
@@ -166,6 +168,25 @@ const Change kChanges[] = {
        reader.Run(kCommandSortByDate);
      },
      [](const SavingReader& reader) { return reader.ChannelsFileHas("sortBy=\"1\""); }},
+    {"one headline marked read",
+     [](SavingReader& reader) {
+       reader.OpenAlpha();
+       reader.objects->Headlines().List().SelectRow(1);
+       reader.Run(kCommandMarkItem);
+     },
+     [](const SavingReader& reader) {
+       return reader.AlphaFlags() == "nyn" && reader.SavedNewItems(1) == 2;
+     }},
+    {"automatic updates in Options",
+     [](SavingReader& reader) {
+       test::WhenModal<OptionsDialog>(
+           [](OptionsDialog& dialog) {
+             dialog.findChild<QCheckBox*>(QStringLiteral("autoUpdate"))->setChecked(true);
+             QVERIFY(test::Press(*dialog.SoftKeysBar(), QStringLiteral("Done")));
+           },
+           [&reader] { reader.Run(kCommandOptions); });
+     },
+     [](const SavingReader& reader) { return reader.ChannelsFileHas("autoUpdate=\"yes\""); }},
 };
 
 }  // namespace
