@@ -18,6 +18,7 @@
 #include "BundledResources.h"
 #include "CategoryCommands.h"
 #include "CategoryScreen.h"
+#include "CategoryViewCommands.h"
 #include "ChannelStore.h"
 #include "CommandIds.h"
 #include "CommandKeys.h"
@@ -174,6 +175,7 @@ void MainWindow::AddCommands() {
   const ScreenCommandContext screens{*this, objects_, platform_, messages_, commands_, menuStates_};
   AddWelcomeCommands(screens);
   AddCategoryCommands(screens);
+  AddCategoryViewCommands(screens);
   AddPageCommands(screens);
   AddHeadlinesCommands(screens);
   AddItemCommands(screens, links_);

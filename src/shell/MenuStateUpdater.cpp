@@ -15,6 +15,7 @@ void Apply(QMenu& popup, QAction& action, const MenuItemState& state) {
     action.deleteLater();
     return;
   }
+  action.setVisible(!state.hidden);
   action.setEnabled(state.enabled);
   if (state.text) action.setText(QString::fromStdU16String(*state.text).left(kLongestText));
   action.setCheckable(state.checked.has_value());
@@ -48,6 +49,13 @@ MenuItemState RemovedState(int command) {
   MenuItemState state;
   state.command = command;
   state.removed = true;
+  return state;
+}
+
+MenuItemState HiddenState(int command) {
+  MenuItemState state;
+  state.command = command;
+  state.hidden = true;
   return state;
 }
 

@@ -25,6 +25,8 @@ struct MenuItemState {
   std::optional<bool> checked;
   // The item leaves the popup until the screen's menu is put on the soft keys again.
   bool removed = false;
+  // The item is not shown this time the popup opens.
+  bool hidden = false;
 };
 
 using MenuStates = std::vector<MenuItemState>;
@@ -35,6 +37,7 @@ MenuItemState CheckedState(int command, bool checked);
 // Enabled, with the new text.
 MenuItemState RelabelledState(int command, std::u16string text);
 MenuItemState RemovedState(int command);
+MenuItemState HiddenState(int command);
 
 // The state of the item of this command, the last one when several name it; none when the
 // states do not name it.

@@ -27,6 +27,13 @@ inline constexpr int kCommandMarkAllUnread = 40035;
 // The headlines and item screens: Mark as Read, or as Unread, of one item.
 inline constexpr int kCommandMarkItem = 41200;
 
+// The category screen's View popup: New Channels Only, and the category filter, All Categories
+// then one command for each of the first categories in store order.
+inline constexpr int kCommandNewChannelsOnly = 41206;
+inline constexpr int kCommandAllCategories = 41205;
+inline constexpr int kCommandFirstCategory = 41210;
+inline constexpr int kCategoryCommands = 20;
+
 // The headlines screen.
 inline constexpr int kCommandRefreshChannel = 40104;
 inline constexpr int kCommandPreviousChannel = 40102;

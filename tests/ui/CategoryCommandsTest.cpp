@@ -3,6 +3,8 @@
 // Delete and Mark All (also of channels never opened), the Menu popup's states, and the way out
 // while a refresh runs.
 
+#include <QAction>
+#include <QMenu>
 #include <QTest>
 #include <atomic>
 #include <chrono>
@@ -22,6 +24,7 @@
 #include "RefreshEngine.h"
 #include "SaveSchedule.h"
 #include "ScopedWriteFault.h"
+#include "SoftKeyBar.h"
 #include "UiTestMain.h"
 
 namespace tw {
@@ -162,6 +165,45 @@ private slots:
     feeds.gate.Open();
     QTRY_VERIFY(!reader.objects->Engine().Running());
     QCOMPARE(reader.MenuText(kCommandRefreshAll), QStringLiteral("Refresh All Channels"));
+  }
+
+  // A filter that names a category no longer there shows nothing; the View popup names every
+  // category, checks none of them, and All Categories brings every channel back.
+  void theViewPopupChoosesTheCategoryAndNewChannelsOnly() {
+    test::Reader reader;
+    using test::ChannelOutline;
+    reader.WriteChannelsFile(test::ChannelsOpml(
+        test::CategoryOutline(
+            "News", ChannelOutline({.id = 1, .title = "Harbour", .items = 2, .newItems = 1}) +
+                        ChannelOutline({.id = 2, .title = "Weather"})) +
+            test::CategoryOutline("Sport", ChannelOutline({.id = 3, .title = "Regatta"})),
+        5));
+    reader.Open();
+    CategoryScreen& screen = reader.Category();
+    QCOMPARE(test::Titles(screen.List()), QStringList());
+    bool checked = true;
+    reader.MenuText(kCommandAllCategories, nullptr, &checked);
+    QVERIFY(!checked);
+    QCOMPARE(reader.MenuText(kCommandFirstCategory), QStringLiteral("News"));
+    QCOMPARE(reader.MenuText(kCommandFirstCategory + 1), QStringLiteral("Sport"));
+    QMenu& popup = *reader.Window().SoftKeys()->RightPopup();
+    QVERIFY(test::FindAction(popup, kCommandFirstCategory + 1)->isVisible());
+    QVERIFY(!test::FindAction(popup, kCommandFirstCategory + 2)->isVisible());
+
+    QVERIFY(reader.Window().RunCommand(kCommandFirstCategory + 1));
+    QCOMPARE(test::Titles(screen.List()), QStringList({"Regatta"}));
+    reader.MenuText(kCommandFirstCategory + 1, nullptr, &checked);
+    QVERIFY(checked);
+    QVERIFY(reader.Window().RunCommand(kCommandAllCategories));
+    QCOMPARE(reader.Store().view.categoryFilter, -1);
+    QCOMPARE(test::Titles(screen.List()), QStringList({"Harbour", "Regatta", "Weather"}));
+
+    QVERIFY(reader.Window().RunCommand(kCommandNewChannelsOnly));
+    QCOMPARE(test::Titles(screen.List()), QStringList({"Harbour"}));
+    reader.MenuText(kCommandNewChannelsOnly, nullptr, &checked);
+    QVERIFY(checked);
+    QVERIFY(reader.Window().RunCommand(kCommandNewChannelsOnly));
+    QCOMPARE(screen.List().RowCount(), 3);
   }
 
   void openingAChannelWithAStoredFeedReadsItAndShowsItsHeadlines() {

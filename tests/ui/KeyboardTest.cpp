@@ -83,7 +83,6 @@ private slots:
 
     reader.Press("Esc");
     QCOMPARE(reader.Current(), ScreenId::Category);
-    // Mark All of the category screen reaches the channels whose items are in memory.
     reader.Press("Ctrl+Shift+U");
     QCOMPARE(reader.Counts(), QStringList({"2/2", "4/4", "1/1"}));
     QCOMPARE(reader.Category().List().RowCount(), 3);

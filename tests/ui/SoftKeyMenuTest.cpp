@@ -51,6 +51,13 @@ const QString kSizes = "40212 Largest; 40023 Larger; 40024 Medium; 40025 Smaller
 const QString kPodcast =
     "Podcast > (40151 Download Podcast; 40152 Play Podcast; -; 40153 Copy To; 40154 Delete "
     "Podcast)";
+// The category filter's items, as the table holds them before the category screen names them.
+const QString kCategorySlots = [] {
+  QStringList items;
+  for (int command = 41210; command < 41230; ++command)
+    items << QString::number(command) + " Category";
+  return items.join("; ");
+}();
 
 // The main window's bar: built from bar 1044, then given the category screen's menu.
 struct MainBar {
@@ -78,9 +85,11 @@ private slots:
         << 1045 << 40108 << "New"
         << "40050 Refresh All Channels; -; Selected Channel > (40110 Show Channel; 40111 Download "
            "Channel; -; 40109 Delete Channel; -; 40036 Channel Properties); View > (40034 Mark All "
-           "as Read; 40035 Mark All as Unread; -; Layout > (40400 Automatic; 40401 Always One "
-           "Screen; 40402 Always Side by Side)); -; 40041 Options; 40003 About; -; 40124 Quit "
-           "Tidewire";
+           "as Read; 40035 Mark All as Unread; -; 41206 New Channels Only; Category > (41205 All "
+           "Categories; -; " +
+               kCategorySlots +
+               "); -; Layout > (40400 Automatic; 40401 Always One Screen; 40402 Always Side by "
+               "Side)); -; 40041 Options; 40003 About; -; 40124 Quit Tidewire";
     QTest::newRow("headlines")
         << 1046 << 40021 << "Back"
         << "40104 Refresh Channel; -; 40102 Previous Channel; 40103 Next Channel; -; View > (40030 "
