@@ -52,8 +52,7 @@ WizardFrame::WizardFrame(const Platform& platform, QWidget* parent)
   const DialogUnits units(font());
   const bool smartphone = platform_.IsSmartphone;
   headerHeight_ = smartphone ? 0 : units.ScaledPixels(25);
-  buttonStripHeight_ =
-      smartphone || platform_.PlatformKind == PlatformKind::Desktop ? 0 : units.ScaledPixels(42);
+  buttonStripHeight_ = smartphone ? 0 : units.ScaledPixels(42);
   headerMargin_ = smartphone ? 0 : units.ScaledPixels(8);
   connect(&menus_, &MenuLibrary::commandChosen, this, &WizardFrame::RunCommand);
 }
@@ -142,9 +141,9 @@ void WizardFrame::Finish() {
   accept();
 }
 
-bool WizardFrame::UsesSoftKeys() const {
-  return platform_.IsSmartphone || platform_.PlatformKind == PlatformKind::Desktop;
-}
+// A desktop has room for the buttons, and Back among them saves starting again after a wrong
+// choice of method.
+bool WizardFrame::UsesSoftKeys() const { return platform_.IsSmartphone; }
 
 void WizardFrame::UpdateButtons() {
   const int prev = QueryPrev();
@@ -158,7 +157,13 @@ void WizardFrame::UpdateButtons() {
   next_->setVisible(next != -1);
   finish_->setEnabled(next == -1);
   finish_->setVisible(next == -1);
-  (next == -1 ? finish_ : next_)->setFocus();
+  QPushButton* onward = next == -1 ? finish_ : next_;
+  // A desktop user types into the page straight away; Enter still goes on.
+  if (platform_.PlatformKind == PlatformKind::Desktop) {
+    onward->setDefault(true);
+  } else {
+    onward->setFocus();
+  }
 }
 
 void WizardFrame::UpdateSoftKeys(int next) {

@@ -1,10 +1,10 @@
 #pragma once
 
 // A modal, full-screen host for a dialog of several pages: it shows one page at a time, asks the
-// current page where Back and Next lead and ends with Finish or Cancel. Devices with soft keys get
-// "Next" or "Finish" and "Cancel" on them; the other Pocket PCs get a bold title strip at the top
-// and "< Back", "Next >", "Finish" and "Cancel" buttons at the bottom. The frame knows nothing of
-// what its pages edit.
+// current page where Back and Next lead and ends with Finish or Cancel. Smartphones get "Next" or
+// "Finish" and "Cancel" on their soft keys; Pocket PCs and the desktop get a bold title strip at
+// the top and "< Back", "Next >", "Finish" and "Cancel" buttons at the bottom. The frame knows
+// nothing of what its pages edit.
 
 #include <QDialog>
 #include <QString>

@@ -250,7 +250,6 @@ private slots:
       QCOMPARE(TitleBox(frame).text(), QStringLiteral("Channel #7"));
       QCOMPARE(QApplication::focusWidget(), &AddressBox(frame));
       QTest::keyClicks(&AddressBox(frame), "https://harbour.example/feed.xml");
-      QCOMPARE(frame.SoftKeys()->LeftText(), QStringLiteral("Finish"));
       QVERIFY(test::PressSoftKey(frame, "Finish"));
     }));
     QCOMPARE(Contents(wizard.store), QStringLiteral("Default: Channel #7"));

@@ -52,8 +52,10 @@ inline bool Press(QWidget& within, const QString& text) {
   return false;
 }
 
+// Where the frame has buttons rather than soft keys, the button of the same command.
 inline bool PressSoftKey(WizardFrame& frame, const QString& text) {
-  return frame.SoftKeys() && Press(*frame.SoftKeys(), text);
+  if (frame.SoftKeys()) return Press(*frame.SoftKeys(), text);
+  return Press(frame, text == QStringLiteral("Next") ? QStringLiteral("Next >") : text);
 }
 
 // Where the check box of a tree node is drawn, as the tree's style places it.

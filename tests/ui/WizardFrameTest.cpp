@@ -160,15 +160,8 @@ private slots:
     QCOMPARE(wizard.log, std::vector<QString>({"show 0"}));
   }
 
-  void softKeysOfferNextOrFinishAndCancel_data() {
-    QTest::addColumn<Platform>("platform");
-    QTest::newRow("Smartphone") << kSmartphone;
-    QTest::newRow("desktop") << kDesktopPlatform;
-  }
-
   void softKeysOfferNextOrFinishAndCancel() {
-    QFETCH(Platform, platform);
-    Frame wizard(platform);
+    Frame wizard(kSmartphone);
     wizard.pages[1]->next = -1;
     wizard.frame.show();
     wizard.frame.GoToPage(0);
@@ -223,8 +216,7 @@ private slots:
     wizard.frame.GoToPage(1);
     const DialogUnits units(wizard.frame.font());
     const int header = platform.IsSmartphone ? 0 : units.ScaledPixels(25);
-    const int strip =
-        platform.PlatformKind == PlatformKind::Version3Device ? units.ScaledPixels(42) : 0;
+    const int strip = platform.IsSmartphone ? 0 : units.ScaledPixels(42);
     const int bar = wizard.frame.SoftKeys() ? wizard.frame.SoftKeys()->height() : 0;
     const int bottom = size.height() - bar;
     const QRect page = platform.IsSmartphone
@@ -233,7 +225,7 @@ private slots:
     QCOMPARE(wizard.pages[1]->geometry(), page);
     QCOMPARE(wizard.pages[0]->geometry(), QRect(0, 0, 0, 0));
     QVERIFY(!wizard.pages[0]->isVisible());
-    if (platform.PlatformKind != PlatformKind::Version3Device) return;
+    if (platform.IsSmartphone) return;
 
     const QRect cancel = wizard.Button("Cancel")->geometry();
     const QRect back = wizard.Button("< Back")->geometry();

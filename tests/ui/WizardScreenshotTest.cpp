@@ -1,6 +1,7 @@
 // Renders every page of the add-channel wizard as each kind of device shows it, at the two phone
 // sizes, into the build folder (screenshots/), for a person to look at. The checks only make sure
-// that each picture shows the frame at the size of the window it covers.
+// that each picture shows the frame at the size of the window it covers, except for the desktop's
+// button row, which is checked where it stands and what it shows.
 
 #include <QDir>
 #include <QImage>
@@ -8,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
@@ -127,6 +129,65 @@ private slots:
           shot(frame, "2-file-tree");
         },
         [&] { AddChannelWizard(store, layout, passwords, platform).Run(&owner); });
+  }
+
+  // wizard-desktop-back-WxH.png: the address page with "< Back", "Next >" or "Finish" and
+  // "Cancel" in one row at the bottom, inside the frame and below the page, drawn with their
+  // texts; Back leads to the choice of method again.
+  void theDesktopWizardHasBack() {
+    QFETCH(QSize, size);
+    test::TempDir home;
+    test::FolderVolumes volumes(home.Path());
+    ChannelStore store;
+    StorageLayout layout(volumes, store.Options());
+    PasswordProtector passwords(home / "keys");
+    QWidget owner;
+    owner.resize(size);
+    test::WhenModal<WizardFrame>(
+        [&](WizardFrame& frame) {
+          frame.Page(0)->findChild<QListWidget*>()->setCurrentRow(1);
+          frame.RunCommand(kWizardNext);
+          QCOMPARE(frame.CurrentPage(), 2);
+          QVERIFY(!frame.SoftKeys());
+          const QImage image = frame.grab().toImage();
+          Save(image,
+               QStringLiteral("wizard-desktop-back-%1x%2").arg(size.width()).arg(size.height()));
+          QPushButton* row[3] = {};
+          for (QPushButton* button : frame.findChildren<QPushButton*>()) {
+            if (!button->isVisible()) continue;
+            const QString text = button->text();
+            const int at = text == "Cancel" ? 0 : text == "< Back" ? 1 : text == "Finish" ? 2 : -1;
+            QVERIFY2(at >= 0, qPrintable(text));
+            row[at] = button;
+          }
+          const QRect page = frame.Page(2)->geometry();
+          for (QPushButton* button : row) {
+            QVERIFY(button);
+            const QRect place = button->geometry();
+            QVERIFY(frame.rect().contains(place));
+            QVERIFY(place.top() > page.bottom());
+            QCOMPARE(place.top(), row[0]->geometry().top());
+            int ink = 0;
+            for (int y = place.top(); y <= place.bottom(); ++y) {
+              for (int x = place.left(); x <= place.right(); ++x)
+                ink += qGray(image.pixel(x, y)) < 100;
+            }
+            QVERIFY(ink > 20);
+          }
+          QVERIFY(row[0]->geometry().right() < row[1]->geometry().left());
+          QVERIFY(row[1]->geometry().right() < row[2]->geometry().left());
+          QVERIFY(row[1]->isEnabled());
+          QTest::mouseClick(row[1], Qt::LeftButton);
+          QCOMPARE(frame.CurrentPage(), 0);
+          QVERIFY(!row[1]->isEnabled());
+        },
+        [&] { AddChannelWizard(store, layout, passwords, kDesktopPlatform).Run(&owner); });
+  }
+
+  void theDesktopWizardHasBack_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("240x320") << QSize(240, 320);
+    QTest::newRow("480x640") << QSize(480, 640);
   }
 };
 
