@@ -26,7 +26,7 @@ bool AddChannelWizard::Run(QWidget* parent) {
   frame.AddPage(std::make_unique<MethodPage>(data));
   frame.AddPage(std::make_unique<ChannelTreePage>(data, store_, passwords_, platform_));
   frame.AddPage(std::make_unique<AddressPage>(data, store_));
-  frame.AddPage(std::make_unique<OpmlFilePage>(data, store_, layout_));
+  frame.AddPage(std::make_unique<OpmlFilePage>(data, store_, layout_, chooser_));
   if (!frame.Run()) return false;
   ApplyWizardData(data, store_);
   return true;

@@ -4,6 +4,7 @@
 // from the built-in catalog, takes a typed address, or picks them from an OPML file in the
 // documents folder. What was chosen joins the store only when the wizard ends with Finish.
 
+#include "FileChooser.h"
 #include "Platform.h"
 
 class QWidget;
@@ -23,11 +24,15 @@ public:
   // Runs the wizard over the parent's window; true when it ended with Finish.
   bool Run(QWidget* parent);
 
+  // Where "Browse..." of the OPML page asks for a file; without one the page has no "Browse...".
+  void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+
 private:
   ChannelStore& store_;
   const StorageLayout& layout_;
   PasswordProtector& passwords_;
   const Platform platform_;
+  FileChooser chooser_;
 };
 
 // Adds what a finished wizard chose: the ticked channels, merged into the store's categories of

@@ -5,6 +5,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "ChannelStore.h"
 #include "DialogUnits.h"
@@ -18,6 +19,9 @@ namespace {
 
 constexpr int kMargin = 4;
 constexpr int kListHeight = 64;
+// Rows with a path of their own: the entry that browses, and the files it brought.
+constexpr int kPathRole = Qt::UserRole;
+constexpr int kBrowseRole = Qt::UserRole + 1;
 
 // Names of the folder's files that end in ".opml" in any letter case, in name order (letter case
 // ignored).
@@ -48,10 +52,12 @@ QToolButton* ArrowButton(Qt::ArrowType arrow, QWidget* parent) {
 
 }  // namespace
 
-OpmlFilePage::OpmlFilePage(WizardData& data, const ChannelStore& store, const StorageLayout& layout)
+OpmlFilePage::OpmlFilePage(WizardData& data, const ChannelStore& store, const StorageLayout& layout,
+                           FileChooser chooser)
     : data_(data),
       store_(store),
       layout_(layout),
+      chooser_(std::move(chooser)),
       label_(new QLabel(QStringLiteral("Select File:"), this)),
       files_(new QListWidget(this)),
       up_(ArrowButton(Qt::UpArrow, this)),
@@ -63,6 +69,8 @@ OpmlFilePage::OpmlFilePage(WizardData& data, const ChannelStore& store, const St
   files_->setSelectionMode(QAbstractItemView::SingleSelection);
   connect(up_, &QToolButton::clicked, this, [this] { Step(-1); });
   connect(down_, &QToolButton::clicked, this, [this] { Step(1); });
+  connect(files_, &QListWidget::itemActivated, this, &OpmlFilePage::Browse);
+  connect(files_, &QListWidget::itemClicked, this, &OpmlFilePage::Browse);
   setFocusProxy(files_);
 }
 
@@ -70,14 +78,38 @@ void OpmlFilePage::PageShow() {
   files_->clear();
   folder_ = layout_.DocumentsFolderOf(store_.Options().StorageVolume);
   if (folder_) files_->addItems(OpmlFileNames(*folder_));
+  AddBrowseEntry();
   if (files_->count() > 0) files_->setCurrentRow(0);
   files_->setFocus();
 }
 
 void OpmlFilePage::PageLeave() {
   const QList<QListWidgetItem*> selected = files_->selectedItems();
-  if (selected.isEmpty() || !folder_) return;
-  data_.opmlPath = *folder_ / std::filesystem::path(selected.front()->text().toStdU16String());
+  if (selected.isEmpty() || selected.front()->data(kBrowseRole).toBool()) return;
+  const QString path = selected.front()->data(kPathRole).toString();
+  if (!path.isEmpty()) {
+    data_.opmlPath = std::filesystem::path(path.toStdU16String());
+  } else if (folder_) {
+    data_.opmlPath = *folder_ / std::filesystem::path(selected.front()->text().toStdU16String());
+  }
+}
+
+void OpmlFilePage::AddBrowseEntry() {
+  if (!chooser_) return;
+  auto* browse = new QListWidgetItem(QStringLiteral("Browse..."), files_);
+  browse->setData(kBrowseRole, true);
+}
+
+// The chosen file joins the list above "Browse..." and is selected, so that Next reads it.
+void OpmlFilePage::Browse(QListWidgetItem* item) {
+  if (!item || !item->data(kBrowseRole).toBool()) return;
+  const std::optional<std::filesystem::path> chosen = chooser_(this);
+  if (!chosen) return;
+  const QString path = QString::fromStdU16String(chosen->u16string());
+  auto* file = new QListWidgetItem(path);
+  file->setData(kPathRole, path);
+  files_->insertItem(files_->row(item), file);
+  files_->setCurrentItem(file);
 }
 
 int OpmlFilePage::QueryPrev(int) const { return 0; }

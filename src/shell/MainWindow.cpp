@@ -435,9 +435,10 @@ void MainWindow::WelcomeContinue() {
 }
 
 bool MainWindow::RunAddChannelWizard() {
-  const bool finished =
-      AddChannelWizard(objects_.Store(), objects_.Layout(), objects_.Passwords(), platform_)
-          .Run(this);
+  AddChannelWizard wizard(objects_.Store(), objects_.Layout(), objects_.Passwords(), platform_);
+  // A desktop's OPML file may be anywhere, not only in the documents folder.
+  if (platform_.PlatformKind == PlatformKind::Desktop) wizard.SetFileChooser(DesktopOpmlChooser());
+  const bool finished = wizard.Run(this);
   if (finished) objects_.Saving().Changed();
   return finished;
 }

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "AddChannelWizard.h"
 #include "ChannelStore.h"
@@ -55,10 +56,15 @@ struct Wizard {
   bool Run(const std::function<void(WizardFrame&)>& steps, Platform platform = kDesktopPlatform) {
     bool finished = false;
     test::WhenModal<WizardFrame>(steps, [&] {
-      finished = AddChannelWizard(store, layout, passwords, platform).Run(&owner);
+      AddChannelWizard wizard(store, layout, passwords, platform);
+      wizard.SetFileChooser(chooser);
+      finished = wizard.Run(&owner);
     });
     return finished;
   }
+
+  // None: the page has no "Browse...".
+  FileChooser chooser;
 
   Channel& Subscribe(const QString& category, const QString& url, std::int32_t id) {
     Category* target = nullptr;
@@ -345,6 +351,58 @@ private slots:
              QStringLiteral("news: https://GAZETTE.example/rss.xml, Tide Tables Daily; "
                             "Elsewhere: https://reef.example/atom.xml"));
     VerifyIds(wizard.store);
+  }
+
+  // "Browse..." ends the list and asks for a file anywhere, of any name; nothing chosen leaves the
+  // list as it was, a file chosen joins it, selected, and is the one read.
+  void browseTakesAFileFromAnywhere() {
+    Wizard wizard;
+    wizard.PutDocument("b-feeds.opml", "export_from_another_reader.opml");
+    const fs::path elsewhere = wizard.home / "Downloads/subscriptions.xml";
+    fs::create_directories(elsewhere.parent_path());
+    fs::copy_file(test::DataFile("dialogs/export_from_another_reader.opml"), elsewhere);
+    std::optional<fs::path> answer;
+    int asked = 0;
+    wizard.chooser = [&](QWidget*) {
+      ++asked;
+      return answer;
+    };
+    QVERIFY(wizard.Run([&](WizardFrame& frame) {
+      ChooseMethod(frame, Qt::Key_3, kFilePage);
+      QListWidget& files = FileList(frame);
+      QCOMPARE(files.count(), 2);
+      QCOMPARE(files.item(1)->text(), QStringLiteral("Browse..."));
+      const auto browse = [&files] {
+        QListWidgetItem* last = files.item(files.count() - 1);
+        QTest::mouseClick(files.viewport(), Qt::LeftButton, {},
+                          files.visualItemRect(last).center());
+      };
+      browse();
+      QCOMPARE(asked, 1);
+      QCOMPARE(files.count(), 2);
+
+      answer = elsewhere;
+      browse();
+      QCOMPARE(asked, 2);
+      QCOMPARE(files.count(), 3);
+      QCOMPARE(files.currentItem()->text(), QString::fromStdString(elsewhere.string()));
+      QVERIFY(test::PressSoftKey(frame, "Next"));
+      QCOMPARE(frame.CurrentPage(), kTreePage);
+      QCOMPARE(Children(*Tree(frame).topLevelItem(0)), QStringList({"News", "Science"}));
+      test::ClickCheckBox(Tree(frame), *Tree(frame).topLevelItem(0));
+      QVERIFY(test::PressSoftKey(frame, "Finish"));
+    }));
+    QVERIFY(!wizard.store.categories.empty());
+  }
+
+  void withoutAChooserThereIsNoBrowse() {
+    Wizard wizard;
+    wizard.PutDocument("b-feeds.opml", "export_from_another_reader.opml");
+    QVERIFY(!wizard.Run([&](WizardFrame& frame) {
+      ChooseMethod(frame, Qt::Key_3, kFilePage);
+      QCOMPARE(FileList(frame).count(), 1);
+      frame.RunCommand(kWizardCancel);
+    }));
   }
 
   void aFileInAnotherEncodingIsReadAsItDeclares() {
