@@ -2,6 +2,7 @@
 // that belong to their address, against a server on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -82,7 +83,8 @@ protected:
 TEST_F(ConditionalRefreshTest, AnUnchangedFeedCostsOneShortAnswerAndKeepsEverything) {
   ChannelPtr channel = AddChannel(AddCategory(u"News"), 7, "/feed");
   ServeWithETag("/feed", FeedOf({{"one", "a"}, {"two", "b"}}));
-  ServeFiles({"a", "b"});
+  // Every route is in place before the server starts: it reads them from its own threads.
+  ServeFiles({"a", "b", "c"});
   server.Start();
   ASSERT_TRUE(Refresh(channel));
   channel->Items().front()->read = true;
@@ -109,7 +111,6 @@ TEST_F(ConditionalRefreshTest, AnUnchangedFeedCostsOneShortAnswerAndKeepsEveryth
   // Once the feed changes it comes whole and is read; what it shares with before is not fetched
   // again.
   ChangeBody("/feed", FeedOf({{"three", "c"}, {"one", "a"}, {"two", "b"}}));
-  ServeFiles({"c"});
   ASSERT_TRUE(Refresh(channel));
   EXPECT_EQ(log.Count("/feed"), 3);
   ASSERT_EQ(channel->Items().size(), 3u);
@@ -194,7 +195,7 @@ TEST_F(ConditionalRefreshTest, ACutPodcastIsFinishedAndANewEpisodeAboveItComesWh
   channel->dwnldPodcasts = true;
   const std::string first(30000, '1');
   const std::string second(30000, '2');
-  bool cut = true;
+  std::atomic<bool> cut = true;
   server.Routes().Get(
       "/media/e1.mp3", [&](const httplib::Request& request, httplib::Response& response) {
         log.Add(request);
