@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -195,28 +196,29 @@ TEST_F(ConditionalRefreshTest, ACutPodcastIsFinishedAndANewEpisodeAboveItComesWh
   channel->dwnldPodcasts = true;
   const std::string first(30000, '1');
   const std::string second(30000, '2');
-  std::atomic<bool> cut = true;
-  server.Routes().Get(
-      "/media/e1.mp3", [&](const httplib::Request& request, httplib::Response& response) {
-        log.Add(request);
-        if (!cut) {
-          // httplib answers a range of this itself.
-          response.set_content(first, "audio/mpeg");
-          return;
-        }
-        response.set_content_provider(first.size(), "audio/mpeg",
-                                      [&first](std::size_t, std::size_t, httplib::DataSink& sink) {
-                                        sink.write(first.data(), 12000);
-                                        return false;
-                                      });
-      });
+  // The server's threads outlive this body: what they read is theirs.
+  const auto cut = std::make_shared<std::atomic<bool>>(true);
+  server.Routes().Get("/media/e1.mp3", [this, first, cut](const httplib::Request& request,
+                                                          httplib::Response& response) {
+    log.Add(request);
+    if (!*cut) {
+      // httplib answers a range of this itself.
+      response.set_content(first, "audio/mpeg");
+      return;
+    }
+    response.set_content_provider(first.size(), "audio/mpeg",
+                                  [&first](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                    sink.write(first.data(), 12000);
+                                    return false;
+                                  });
+  });
   Serve("/media/e2.mp3", second, 200, "audio/mpeg");
   ServeWithETag("/feed", FeedOf({{"one", "a", "e1"}}));
   ServeFiles({"a"});
   server.Start();
   ASSERT_TRUE(Refresh(channel));
   ASSERT_FALSE(fs::exists(Podcast("e1")));
-  cut = false;
+  *cut = false;
   ChangeBody("/feed", FeedOf({{"two", "a", "e2"}, {"one", "a", "e1"}}));
 
   ASSERT_TRUE(Refresh(channel));
