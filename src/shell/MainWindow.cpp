@@ -521,7 +521,8 @@ void MainWindow::ShutDown() {
 bool MainWindow::Offered(int command) const {
   const ScreenId screen = CommandScreen(command);
   if (screen == ScreenId::None) return false;
-  const MenuItemState* state = FindMenuState(menuStates_.StatesFor(screen), command);
+  const MenuStates states = menuStates_.StatesFor(screen);
+  const MenuItemState* state = FindMenuState(states, command);
   return !state || (state->enabled && !state->removed);
 }
 
