@@ -73,7 +73,7 @@ int HeadlineRowPainter::RowHeight(const RowStyle& style) const {
 }
 
 void HeadlineRowPainter::PaintRow(QPainter& painter, const RowPaintContext& row) const {
-  if (mode_ == Mode::MessageRow) {
+  if (mode_ == Mode::MessageRow || !row.data.key) {
     PaintMessage(painter, row);
   } else {
     PaintHeadline(painter, row);

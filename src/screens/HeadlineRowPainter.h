@@ -6,6 +6,7 @@
 // on the selected row, where grey would not stand out); grey lines separate the rows. When the
 // channel's last refresh failed the list holds one message row instead: the error in bold red and,
 // when the text carries one behind an "@", the time of the failure in grey at the bottom right.
+// A row without a key among the headlines is such a message too, in a headline's height.
 //
 // Rows carry the title in their first column and the date text in their second. Whether the item
 // is read is asked at the moment the row is drawn, since Mark All redraws without refilling.

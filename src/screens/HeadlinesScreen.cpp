@@ -10,6 +10,7 @@
 #include "HtmlView.h"
 #include "OwnerDrawnList.h"
 #include "ProgressBar.h"
+#include "Resources.h"
 #include "Text.h"
 #include "TransparentColour.h"
 
@@ -27,6 +28,13 @@ constexpr int kLinkColumn = 2;
 
 QString RowText(const OptionalText& text) {
   return QString::fromStdU16String(DecodeHtmlText(CopyText(text.value_or(u""), kRowTextLimit)));
+}
+
+// Above the headlines, which did come: the lead and then every reason.
+ListRow OfflineFailuresRow(const Channel& channel) {
+  std::u16string text = ResourceString(StringId::OfflineFilesFailed);
+  for (const std::u16string& failure : channel.offlineFailures) text += u' ' + failure;
+  return {QStringList{RowText(text)}, 0, std::nullopt};
 }
 
 ViewRect ClientOf(const QWidget& view) { return {0, 0, view.width(), view.height()}; }
@@ -176,6 +184,7 @@ void HeadlinesScreen::FillRows() {
     rows.push_back({QStringList{RowText(channel_->errorText)}, 0, std::nullopt});
   } else {
     painter_.SetMode(HeadlineRowPainter::Mode::Headlines);
+    if (!channel_->offlineFailures.empty()) rows.push_back(OfflineFailuresRow(*channel_));
     const bool newOnly = store_.view.newHeadlinesOnly;
     const Channel::ItemList& items = channel_->Items();
     for (std::size_t position = 0; position < items.size(); ++position) {

@@ -140,7 +140,8 @@ void OwnerDrawnList::SelectRow(int row) {
 
 void OwnerDrawnList::SortRows(const RowComparison& compare) {
   rows_->Sort([&compare](const ListRow& a, const ListRow& b) {
-    return a.key && b.key && compare(*a.key, *b.key) < 0;
+    if (!a.key || !b.key) return !a.key && b.key;
+    return compare(*a.key, *b.key) < 0;
   });
 }
 

@@ -78,6 +78,7 @@ public:
   bool RemoveRow(int row);
   // Selects and focuses the row and scrolls it into view; a row that does not exist is ignored.
   void SelectRow(int row);
+  // Rows without a key (messages about the list) stay above the others, in their order.
   void SortRows(const RowComparison& compare);
   QRect RowRect(int row) const;
 

@@ -191,6 +191,14 @@ void AddCategoryCommands(const ScreenCommandContext& context) {
                    [commands] { commands->OpenChannel(); });
   context.window.SetAutoUpdateHandler([commands] { commands->TimerTick(); });
   objects.RefreshReports().Attach(&context.window);
+  // Whichever screen started the refresh, the user learns wherever they are now that files are
+  // missing for want of room.
+  MainWindow* window = &context.window;
+  MessageBoxes* messages = &context.messages;
+  QObject::connect(
+      &objects.RefreshReports(), &QtRefreshObserver::filesLackedRoom, window, [window, messages] {
+        messages->ShowString(window, StringId::DiskFullFilesNotSaved, MessageIcon::Warning);
+      });
 
   const RefreshEngine& engine = objects.Engine();
   context.menuStates.Add(ScreenId::Category, [&engine, &screen] {

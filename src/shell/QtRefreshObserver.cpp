@@ -62,15 +62,17 @@ void QtRefreshObserver::RefreshResultReady(RefreshResult result) {
 
 void QtRefreshObserver::RefreshDone(std::int32_t channelId, RefreshOutcome,
                                     RefreshCompletion completion) {
-  if (!completion) return;
-  OnUiThread(
-      [this, channelId, completion = std::move(completion)] { Complete(channelId, completion); });
+  OnUiThread([this, channelId, completion = std::move(completion)] {
+    if (completion) Complete(channelId, completion);
+    if (roomLacked_.erase(channelId) > 0) emit filesLackedRoom();
+  });
 }
 
 void QtRefreshObserver::RefreshAllDone(const RefreshTally& tally) {
   OnUiThread([this, tally] {
     StampAfterRefreshAll(store_, tally);
     saving_.Changed();
+    if (tally.lackedRoom) emit filesLackedRoom();
   });
 }
 
@@ -92,6 +94,8 @@ void QtRefreshObserver::ShowUpdating(std::int32_t channelId) {
 // alone.
 void QtRefreshObserver::Apply(RefreshResult& result) {
   const RefreshEnd end = result.end;
+  // A refresh of all channels tells it once from its tally.
+  if (result.lackedRoom && !result.ofRefreshAll) roomLacked_.insert(result.channelId);
   const ChannelPtr channel = ApplyRefreshResult(store_, std::move(result));
   if (!channel) return;
   saving_.Changed();

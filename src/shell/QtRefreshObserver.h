@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "PodcastObserver.h"
@@ -65,6 +66,9 @@ public:
 signals:
   // A podcast download failed; the text says why.
   void podcastFailed(const QString& text);
+  // Some file of a single refresh, or of a refresh of all channels, found no room on the disk:
+  // told once at the end of the refresh.
+  void filesLackedRoom();
 
 private:
   struct Progress {
@@ -126,6 +130,8 @@ private:
   QPointer<MainWindow> window_;
   // In the order the channels began.
   std::vector<Progress> progress_;
+  // The channels of single refreshes whose files found no room, until their refreshes end.
+  std::unordered_set<std::int32_t> roomLacked_;
   PodcastProgress podcast_;
   PodcastReporter podcastReports_{*this};
 };

@@ -65,6 +65,9 @@ public:
   OptionalText encoding;
   bool hasErrors = false;
   OptionalText errorText;
+  // Why files besides the feed did not come at the last refresh that fetched them, each once in
+  // words. Held for the user to see and never saved: the next refresh tries them again.
+  std::vector<std::u16string> offlineFailures;
   // The dialect of the stored feed, which names the item elements of the write-back.
   FeedKind feedKind = FeedKind::Unknown;
   bool showEmbedImages = true;

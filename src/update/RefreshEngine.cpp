@@ -237,6 +237,7 @@ void RefreshEngine::RefreshAhead(FetchAhead& ahead, std::size_t place, const Run
                      ahead.RunLater(url, std::move(transfer));
                    },
                    run.waits.get()});
+  result.ofRefreshAll = true;
   std::optional<LogoFetch> logo = refresh.TakeLogo();
   const bool lackedRoom = result.lackedRoom;
   const RefreshOutcome outcome = Deliver(std::move(result));

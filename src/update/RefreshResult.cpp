@@ -37,6 +37,7 @@ void TakeFreshItems(Channel& channel, RefreshResult& result) {
   channel.feedTitle = std::move(result.feedTitle);
   TakeFeedTitle(channel);
   TakeSuccess(channel, result);
+  channel.offlineFailures = std::move(result.offlineFailures);
   // What the stored feed does not know yet goes into it at the next save.
   if (carried || result.itemsChanged) channel.itemsChanged = true;
 }

@@ -78,6 +78,9 @@ struct RefreshResult {
   // words, and whether some of them found no room on the disk.
   std::vector<std::u16string> offlineFailures;
   bool lackedRoom = false;
+  // The refresh is one of a refresh of all channels, whose end tells a lack of room once for all
+  // its channels.
+  bool ofRefreshAll = false;
 };
 
 // Puts the result into the store's channel of that ID and hands the channel back; none, with
@@ -92,6 +95,9 @@ struct RefreshTally {
   int stopped = 0;
   // Some file of a refreshed channel found no room on the disk.
   bool lackedRoom = false;
+  // The refresh is one of a refresh of all channels, whose end tells a lack of room once for all
+  // its channels.
+  bool ofRefreshAll = false;
 };
 
 // After a refresh of all channels that came to some channel, the store-wide interval starts
