@@ -179,6 +179,7 @@ void HeadlinesScreen::resizeEvent(QResizeEvent* event) {
 void HeadlinesScreen::FillRows() {
   std::vector<ListRow> rows;
   rowsList_ = channel_->ItemListId();
+  rowsFailures_ = channel_->offlineFailures.size();
   if (channel_->hasErrors) {
     painter_.SetMode(HeadlineRowPainter::Mode::MessageRow);
     rows.push_back({QStringList{RowText(channel_->errorText)}, 0, std::nullopt});
@@ -209,7 +210,7 @@ void HeadlinesScreen::SortRows() {
 // The error row is always made again: a later failure has another text.
 bool HeadlinesScreen::RowsAreLive() const {
   if (ShowsMessageRow() || channel_->hasErrors) return false;
-  return rowsList_ == channel_->ItemListId();
+  return rowsList_ == channel_->ItemListId() && rowsFailures_ == channel_->offlineFailures.size();
 }
 
 const FeedItem* HeadlinesScreen::ItemOfRow(const RowKey& row) const {

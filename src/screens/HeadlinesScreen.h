@@ -12,6 +12,7 @@
 
 #include <QRect>
 #include <QWidget>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -76,8 +77,9 @@ public:
   // After the sort settings changed: sorted again, or back in feed order when the store asks for
   // no sort.
   void Reorder();
-  // A refresh swapped in fresh items for the channel, or failed: when it is the one shown, the
-  // list is filled again, the selection staying on the headline with the same link.
+  // A refresh swapped in fresh items for the channel, failed, or found more files missing: when
+  // it is the one shown, the list is filled again, the selection staying on the headline with the
+  // same link.
   void ItemsReplaced(const Channel& channel);
 
   HtmlView& Header() const { return header_.Get(); }
@@ -122,6 +124,8 @@ private:
   ChannelPtr channel_;
   // The channel's list that the rows were made of.
   std::uint64_t rowsList_ = 0;
+  // How many offline failures the channel had when the rows were made.
+  std::size_t rowsFailures_ = 0;
   LazyHtmlView header_;
   OwnerDrawnList* list_;
   ProgressBar* strip_;

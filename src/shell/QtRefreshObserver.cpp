@@ -91,7 +91,7 @@ void QtRefreshObserver::ShowUpdating(std::int32_t channelId) {
 
 // Fresh items change the whole row, and may take it off a list that shows only channels with new
 // items; an unchanged feed may still clear the row's failure; any other end changes the row's icon
-// alone.
+// alone, and a logo that failed after the rest of its refresh adds its failure to the headlines.
 void QtRefreshObserver::Apply(RefreshResult& result) {
   const RefreshEnd end = result.end;
   // A refresh of all channels tells it once from its tally.
@@ -101,6 +101,7 @@ void QtRefreshObserver::Apply(RefreshResult& result) {
   saving_.Changed();
   if (end != RefreshEnd::Refreshed && end != RefreshEnd::Unchanged) {
     category_.SetChannelIcon(*channel);
+    if (end == RefreshEnd::LogoFailed) headlines_.ItemsReplaced(*channel);
     return;
   }
   category_.UpdateChannel(*channel, store_.view.newChannelsOnly);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "FailureText.h"
 #include "ScopedDataConnection.h"
 #include "StorePersistence.h"
 #include "TransferFailures.h"
@@ -55,6 +56,8 @@ public:
   struct Failure {
     std::int32_t channelId;
     std::u16string errorText;
+    // As the channel's offline failures say it.
+    std::u16string reason;
     bool lackedRoom;
   };
 
@@ -252,7 +255,8 @@ void RefreshEngine::RefreshAhead(FetchAhead& ahead, std::size_t place, const Run
   ahead.RunLater(url, [this, id, outcome, &logos, logo = std::move(*logo)] {
     const int code = FetchLogo(logo, services_.layout, services_.connection).errorCode;
     if (OptionalText text = LogoFailureText(code, services_.settings)) {
-      logos.Add({id, std::move(*text), IsLackOfRoom(code)});
+      logos.Add({id, std::move(*text), FailureText(code, TransferKind::Logo, services_.settings),
+                 IsLackOfRoom(code)});
     }
     Report(id, outcome, claims_.Release(id));
   });
@@ -264,6 +268,7 @@ void RefreshEngine::TellLateLogos(LateLogos& logos, RefreshTally& tally) const {
     result.channelId = failure.channelId;
     result.end = RefreshEnd::LogoFailed;
     result.errorText = std::move(failure.errorText);
+    result.offlineFailures = {std::move(failure.reason)};
     services_.observer.RefreshResultReady(std::move(result));
     tally.lackedRoom = tally.lackedRoom || failure.lackedRoom;
   }

@@ -60,6 +60,10 @@ void TakeEnd(Channel& channel, RefreshResult& result) {
       break;
     case RefreshEnd::LogoFailed:
       channel.errorText = std::move(result.errorText);
+      // The logo came after the rest of the refresh, whose failures the channel holds already.
+      for (std::u16string& failure : result.offlineFailures) {
+        channel.offlineFailures.push_back(std::move(failure));
+      }
       break;
     case RefreshEnd::Stopped:
       channel.status = RestingStatus(channel);

@@ -37,7 +37,8 @@ enum class RefreshEnd {
   // status that goes with them again.
   Stopped,
   // After the result of a refresh of all channels, which fetches logos later: the channel's logo
-  // did not come, and errorText says why. Nothing else of the channel changes.
+  // did not come, errorText says why and offlineFailures adds the reason to the channel's. Nothing
+  // else of the channel changes.
   LogoFailed,
 };
 

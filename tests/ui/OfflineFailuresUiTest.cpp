@@ -30,8 +30,8 @@ using test::ChannelsOpml;
 const QString kLead = QStringLiteral("Some files of this channel could not be downloaded:");
 const QString kDiskFull = QStringLiteral("The disk is full: some files were not saved.");
 
-// Each channel's feed has one item whose text shows a picture of its own; the pictures answer
-// with the status set for them.
+// Each channel's feed has one item whose text shows a picture of its own, or else the picture as
+// the channel's logo; the pictures answer with the status set for them.
 class PictureServer {
 public:
   PictureServer() {
@@ -53,17 +53,22 @@ public:
   std::string PictureUrl(int id) const { return server_.Url(PicturePath(id)); }
 
   std::atomic<int> pictureStatus{200};
+  std::atomic<bool> asLogo{false};
 
 private:
   static std::string FeedPath(int id) { return "/feed" + std::to_string(id) + ".xml"; }
   static std::string PicturePath(int id) { return "/picture" + std::to_string(id) + ".png"; }
 
   std::string Feed(int id) const {
+    const std::string picture = PictureUrl(id);
+    const std::string logo = "<image><url>" + picture +
+                             "</url><title>Logo</title><link>https://example.org/</link></image>";
+    const std::string text = "&lt;img src=&quot;" + picture + "&quot;&gt;";
     return "<?xml version=\"1.0\"?>\n<rss version=\"2.0\"><channel><title>Channel " +
-           std::to_string(id) + "</title><item><title>Story " + std::to_string(id) +
-           "</title><link>https://example.org/" + std::to_string(id) +
-           "</link><description>&lt;img src=&quot;" + PictureUrl(id) +
-           "&quot;&gt;</description></item></channel></rss>\n";
+           std::to_string(id) + "</title>" + (asLogo ? logo : "") + "<item><title>Story " +
+           std::to_string(id) + "</title><link>https://example.org/" + std::to_string(id) +
+           "</link><description>" + (asLogo ? "" : text) +
+           "</description></item></channel></rss>\n";
   }
 
   test::LocalHttpServer server_;
@@ -91,11 +96,24 @@ class OfflineFailuresUiTest : public QObject {
   Q_OBJECT
 
 private slots:
+  void aMissingPictureLeadsTheHeadlinesUntilARefreshBringsIt_data() {
+    // A refresh of all channels fetches a logo after the rest of its channel.
+    QTest::addColumn<bool>("asLogo");
+    QTest::newRow("a picture, the channel opened") << false;
+    QTest::newRow("the logo, Refresh All") << true;
+  }
+
   void aMissingPictureLeadsTheHeadlinesUntilARefreshBringsIt() {
+    QFETCH(bool, asLogo);
     PictureServer server;
     server.pictureStatus = 404;
+    server.asLogo = asLogo;
     test::Reader reader;
     OpenChannels(reader, server, 1);
+    if (asLogo) {
+      QVERIFY(reader.Window().RunCommand(kCommandRefreshAll));
+      AwaitRefreshes(reader);
+    }
     // Opening a channel never downloaded refreshes it.
     reader.TapRow(0);
     QTRY_COMPARE(reader.Window().CurrentScreen(), ScreenId::Headlines);
