@@ -81,6 +81,8 @@ std::u16string ImageBaseName(int id) { return u"Image" + IntToText(id); }
 
 std::u16string FeedValidatorsFileName(int id) { return ChannelFolder(id) + u"Feed.validators"; }
 
+std::u16string LogoValidatorsFileName(int id) { return ChannelFolder(id) + u"Logo.validators"; }
+
 // FNV-1a over the address's UTF-8 bytes: fixed, unlike std::hash, so that a name stays the name
 // of its address across versions and machines.
 std::u16string AddressHash(std::u16string_view address) {

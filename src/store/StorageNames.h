@@ -28,9 +28,10 @@ OptionalText ImageFileName(int id, const OptionalText& pictureUrl);
 // "Image12": the name of the channel's picture without its extension.
 std::u16string ImageBaseName(int id);
 
-// "Channel12/Feed.validators": what the server said of the copy of the feed that the channel keeps,
-// for asking whether it changed.
+// "Channel12/Feed.validators" and "Channel12/Logo.validators": what the server said of the copy of
+// the feed and of the logo that the channel keeps, for asking whether they changed.
 std::u16string FeedValidatorsFileName(int id);
+std::u16string LogoValidatorsFileName(int id);
 
 // 16 hexadecimal digits that stand for the address in file names: the same on every machine and
 // in every version, and for practical purposes never the same for two addresses.

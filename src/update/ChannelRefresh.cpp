@@ -12,12 +12,14 @@
 #include "DataFolderDownload.h"
 #include "FailureText.h"
 #include "FileServices.h"
+#include "KeptValidators.h"
 #include "LeftoverFiles.h"
 #include "OfflineContent.h"
 #include "OfflineFiles.h"
 #include "ReadStateCarryOver.h"
 #include "Resources.h"
 #include "ScopedDataConnection.h"
+#include "StorageNames.h"
 #include "StoredFeed.h"
 #include "TransferLimits.h"
 
@@ -39,8 +41,20 @@ void RemoveFile(const fs::path& file) {
 
 }  // namespace
 
+// The logo is asked for with the validators of the copy we have, so that an unchanged one costs a
+// short answer; a new name for it fetches it whole.
 DownloadResult FetchLogo(const LogoFetch& logo, StorageLayout& layout, DataConnection& connection) {
-  return DownloadToDataFolder(logo.url, logo.localName, logo.options, layout, connection);
+  const auto copy = ConfinedDataPath(layout, logo.channelId, logo.localName);
+  const auto keptIn = layout.DataPath(LogoValidatorsFileName(logo.channelId));
+  DownloadOptions options = logo.options;
+  if (copy && keptIn)
+    options.ifChanged = KeptValidatorsFor(*copy, *keptIn, logo.url, logo.localName);
+  DownloadResult result =
+      DownloadToDataFolder(logo.url, logo.localName, options, layout, connection);
+  if (result.success && !result.notModified && keptIn) {
+    KeepValidators(*keptIn, logo.url, logo.localName, result.validators);
+  }
+  return result;
 }
 
 OptionalText LogoFailureText(int code, const DownloadSettings& settings) {
@@ -207,7 +221,7 @@ std::optional<LogoFetch> ChannelRefresh::LogoOfChannel() const {
   DownloadOptions options =
       TransferOptions(services_.settings, services_.stops, CredentialsFor(working_, *image.url));
   LimitTransfer(options, TransferKind::Logo);
-  return LogoFetch{*image.url, *image.localName, std::move(options)};
+  return LogoFetch{id_, *image.url, *image.localName, std::move(options)};
 }
 
 // Alone, the logo comes now and its failure goes into the result; a refresh of all channels

@@ -33,6 +33,7 @@ namespace tw {
 
 // The transfer of a channel's logo into its file in the data folder.
 struct LogoFetch {
+  int channelId = 0;
   std::u16string url;
   std::u16string localName;
   DownloadOptions options;

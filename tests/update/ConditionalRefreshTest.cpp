@@ -64,7 +64,7 @@ protected:
         });
   }
   void ServeFiles(const std::vector<std::string>& pictures) {
-    Serve("/logo.png", "PNG", 200, "image/png");
+    ServeWithETag("/logo.png", "PNG");
     for (const std::string& picture : pictures) {
       Serve("/pic/" + picture + ".gif", "GIF " + picture, 200, "image/gif");
     }
@@ -120,6 +120,11 @@ TEST_F(ConditionalRefreshTest, AnUnchangedFeedCostsOneShortAnswerAndKeepsEveryth
   EXPECT_EQ(log.Count("/pic/a.gif"), 1);
   EXPECT_EQ(log.Count("/pic/c.gif"), 1);
   EXPECT_EQ(test::ReadFileBytes(Picture("c")), "GIF c");
+  // The logo is only asked whether it changed, and stays.
+  EXPECT_EQ(log.Count("/logo.png"), 2);
+  EXPECT_TRUE(log.Header("/logo.png", "If-None-Match").has_value());
+  ASSERT_TRUE(channel->image.localName);
+  EXPECT_EQ(test::ReadFileBytes(Data(*channel->image.localName)), "PNG");
 }
 
 TEST_F(ConditionalRefreshTest, AServerWithoutValidatorsIsAskedWholeEachTime) {
