@@ -26,14 +26,6 @@ std::u16string MadeWith(const RefreshSnapshot& channel) {
 
 }  // namespace
 
-std::optional<Validators> KeptFeedValidators(const RefreshSnapshot& channel,
-                                             StorageLayout& layout) {
-  const auto stored = ConfinedDataPath(layout, channel.channelId, channel.storedFeedName);
-  const auto keptIn = layout.DataPath(FeedValidatorsFileName(channel.channelId));
-  if (!stored || !keptIn || !channel.url) return std::nullopt;
-  return KeptValidatorsFor(*stored, *keptIn, *channel.url, MadeWith(channel));
-}
-
 void KeepFeedValidators(const RefreshSnapshot& channel, const Validators& validators,
                         StorageLayout& layout) {
   const auto keptIn = layout.DataPath(FeedValidatorsFileName(channel.channelId));
@@ -50,9 +42,14 @@ std::optional<FeedFetchJob> FeedFetchJobOf(const RefreshSnapshot& channel,
   std::filesystem::path incoming = *stored;
   incoming += std::u16string(suffix);
   LimitTransfer(options, TransferKind::Feed);
-  options.ifChanged = KeptFeedValidators(channel, layout);
-  return FeedFetchJob{*channel.url, storedName + std::u16string(suffix), std::move(incoming),
-                      std::move(options), waits};
+  return FeedFetchJob{*channel.url,
+                      storedName + std::u16string(suffix),
+                      std::move(incoming),
+                      std::move(options),
+                      *stored,
+                      layout.DataPath(FeedValidatorsFileName(channel.channelId)),
+                      MadeWith(channel),
+                      waits};
 }
 
 FetchedFeed FetchFeed(const FeedFetchJob& job, StorageLayout& layout, DataConnection& connection) {
@@ -62,10 +59,15 @@ FetchedFeed FetchFeed(const FeedFetchJob& job, StorageLayout& layout, DataConnec
   }
   std::error_code ignored;
   std::filesystem::remove(job.incoming, ignored);
-  FetchedFeed fetched{
-      DownloadToDataFolder(job.url, job.incomingName, job.options, layout, connection),
-      job.incoming,
-      {}};
+  // The validators kept for the stored feed, when it is there and was made from this address with
+  // the offline steps the channel has now.
+  DownloadOptions options = job.options;
+  if (job.keptIn) {
+    options.ifChanged = KeptValidatorsFor(job.stored, *job.keptIn, job.url, job.madeWith);
+  }
+  FetchedFeed fetched{DownloadToDataFolder(job.url, job.incomingName, options, layout, connection),
+                      job.incoming,
+                      {}};
   const std::optional<std::string>& retryAfter = fetched.result.retryAfter;
   if (retryAfter) fetched.serverRetryTime = RetryAfterTime(*retryAfter);
   if (job.waits) job.waits->Wait(job.url, fetched.serverRetryTime);

@@ -29,6 +29,11 @@ struct FeedFetchJob {
   std::u16string incomingName;
   std::filesystem::path incoming;
   DownloadOptions options;
+  // Where the stored feed's validators are kept, and what it was made with: the fetch reads them
+  // itself, so that making a run's jobs on the caller's thread touches no file.
+  std::filesystem::path stored;
+  std::optional<std::filesystem::path> keptIn;
+  std::u16string madeWith;
   // In a refresh of all channels: the servers that asked to be left alone, which the fetch asks
   // first and tells of a server that asks it. None: the server is asked whatever it said before.
   ServerWaits* waits = nullptr;
@@ -43,9 +48,6 @@ struct FetchedFeed {
   TimeStamp serverRetryTime;
 };
 
-// The validators kept for the channel's stored feed, when it is there and was made from the
-// channel's address with the offline steps it has now; none otherwise.
-std::optional<Validators> KeptFeedValidators(const RefreshSnapshot& channel, StorageLayout& layout);
 // After the stored feed was replaced by the copy of this answer: what it said, for next time.
 void KeepFeedValidators(const RefreshSnapshot& channel, const Validators& validators,
                         StorageLayout& layout);
