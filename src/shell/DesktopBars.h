@@ -23,7 +23,8 @@ class DesktopBars {
 public:
   using Shortcut = std::function<QKeySequence(int command)>;
 
-  // `shortcut` gives the keys each command has, which the menus show beside its text;
+  // `shortcut` gives the keys a command has besides those of the key table, which every menu
+  // shows beside its text already;
   // `aboutToShow` runs before a menu of the bar opens.
   DesktopBars(MenuLibrary& menus, QWidget& owner, const Shortcut& shortcut,
               std::function<void()> aboutToShow);

@@ -53,10 +53,9 @@ constexpr int kAutoUpdateIntervalMs = 30 * 1000;
 constexpr QSize kDefaultSize(480, 640);
 constexpr int kBarsUpdateIntervalMs = 500;
 
-// The keys the menu bar shows beside a command: the first of the key table's, and Escape for Back.
+// The menus show the key table's keys already; the menu bar adds Escape beside Back, which the
+// window reads itself.
 QKeySequence AcceleratorOf(int command) {
-  const QList<QKeySequence> keys = KeySequencesOf(MenuResources::Embedded(), command);
-  if (!keys.isEmpty()) return keys.front();
   return command == kCommandBack ? QKeySequence(Qt::Key_Escape) : QKeySequence();
 }
 
